@@ -1,0 +1,120 @@
+#include "app/ZUMBEL.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "app/CD_CFG.h"
+#include "app/CD_EDIT.h"
+#include "platform/conio.h"
+#include "platform/cp850.h"
+#include "platform/crt0.h"
+#include "platform/dosio.h"
+#include "sound/SB.h"
+#include "sound/VOCPLAY.h"
+#include "xms/XMSSUPP.h"
+
+char _XMS = 1;
+char _VerImagen = 1;
+
+static XmsSupp* const Bancos[5] = {&Xms_Image_Bank1, &Xms_Image_Bank2, &Xms_Image_Bank3,
+                                   &Xms_Image_Bank4, &Xms_Image_Bank5};
+
+void ZUMBEL_init() {
+  _XMS = 1;
+  _VerImagen = 1;
+  CD_EDIT_init();
+  CD_CFG_init();
+  XMSSUPP_init();
+  SB_init();
+  VOCPLAY_init();
+}
+
+void Chequea_Bancos() {
+  bool error = false;
+  for (XmsSupp* b : Bancos)
+    if (b->lError != 0) error = true;
+  if (!error) return;
+  for (int n = 0; n < 5; ++n) dos::printf("Bank%d %s\n", n + 1, Bancos[n]->cError);
+  _XMS = 0;
+}
+
+int main(int argc, char* argv[]) {
+  int L_Imagen = -1;
+  const char* N_Imagen2 = nullptr;
+
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (a[0] == '-' && a[1] >= '0' && a[1] <= '9' && a[2] == 0) {
+      L_Imagen = a[1] - '0';
+    } else if (a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'N' &&
+               a[1] != 0 && a[2] == ':') {
+      L_Imagen = -2;
+      N_Imagen2 = a + 3;
+    } else if (std::strcmp(a, "-NO_XMS") == 0) {
+      _VerImagen = 0;
+      // Asked not to use extended memory: the picture features, its only users, go off too.
+      _XMS = 0;
+    }
+    if (std::strcmp(a, "-NO_SND") == 0) {
+      CD_CFG1.With_Out_Sound = 1;
+      Sonido_Anulado = 1;
+    }
+  }
+  (void)L_Imagen;
+  (void)N_Imagen2;
+
+  // 1. Title.
+  clrscr();
+  cprintf("QX & ZUMBEL\r\n\r\n");
+
+  // 2. Options file.
+  cprintf("Cargando fichero de Configuración.   "_cp);
+  Abre_Ficha_CD_CFG(0);
+  if (Sonido_Anulado) CD_CFG1.With_Out_Sound = 1;
+  cprintf("  -->  Ok!\n\r");
+
+  // 3. Sound device.
+  if (CD_CFG1.With_Out_Sound) {
+    cprintf("  -->  Sin Sonidos   Ok!\n\r");
+  } else {
+    cprintf("Inicializando sonidos.               ");
+    switch (InitSB()) {
+      case 0: cprintf("  -->  Speaker Ok!\n\r"); break;
+      case 1: cprintf("  -->  Sound Blaster Ok!\n\r"); break;
+      case 2: cprintf("  -->  Dac Casero    Ok!\n\r"); break;
+      default: break;
+    }
+  }
+
+  // 4. Sound bank.
+  cprintf("Cargando estructura de sonidos.      ");
+  if (Load_Snd()) {
+    cprintf("  -->  Ok!\n\r");
+  } else {
+    CD_CFG1.With_Out_Sound = 1;
+    cprintf("  -->  ERROR EN LA CARGA DE SONIDOS!\n\r");
+  }
+
+  // 5. Extended memory: find the driver for each bank.
+  cprintf("Inicializando XMS...               \n\r");
+  for (XmsSupp* b : Bancos) b->lError = 0;
+  for (XmsSupp* b : Bancos) InitXms(b);
+  GetInfo(&Xms_Image_Bank1);
+  Chequea_Bancos();
+
+  // 6. One 64 KB block per video bank.
+  for (XmsSupp* b : Bancos) AllocXms(64, b);
+  Chequea_Bancos();
+
+  // Shutdown.
+  DeInitSB();
+  for (XmsSupp* b : Bancos) FreeXms(b);
+  Chequea_Bancos();
+  cprintf("\n\r");
+  cprintf("Gracias por utilizar mi Software\n\r");
+  cprintf("\n\r");
+  cprintf("¡¡¡ El autor de este programa no se hace responsable de la utilización\n\r"_cp);
+  cprintf("    del mismo, para la catalogación de CD's con contenido pirata.     !!!\n\r"_cp);
+  cprintf("\n\r");
+  return 0;
+}

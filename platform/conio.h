@@ -1,0 +1,24 @@
+// The console: conio's calls over the BIOS keyboard buffer and the text screen, and the
+// console output that goes to standard output (code page 850 turned into UTF-8).
+#pragma once
+
+#include <cstddef>
+
+void clrscr();
+int cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int cputs(const char* s);
+int putch(int c);
+// Waits for a key and takes it: a character code, or 0 followed (next call) by the scan code
+// of an extended key.
+int getch();
+int kbhit();
+// Puts a character back so that the next getch returns it (and kbhit sees it).
+int ungetch(int ch);
+
+namespace pc {
+
+// Writes bytes to the console: to standard output, converted, and to the text screen.
+void console_write(const char* bytes, size_t n);
+void conio_reset();
+
+}  // namespace pc

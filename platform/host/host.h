@@ -1,0 +1,37 @@
+// The host seam: what the emulated PC asks of the machine it runs on. Two backends implement
+// it: headless/ (virtual clock, script input, captures) and sdl/ (window, keyboard, mouse,
+// audio). Only these backends talk to the host's libraries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Microseconds on this backend's clock: virtual when headless, real in a window.
+  virtual uint64_t now_us() = 0;
+
+  // An input poll found nothing: give the host up to 1 ms (waiting on its event queue, never
+  // spinning) and deliver whatever input arrived into the PC (keyboard buffer, mouse).
+  virtual void idle_poll() = 0;
+
+  // Let ms milliseconds pass (delay()); host events are still taken in.
+  virtual void pass_time(uint32_t ms) = 0;
+
+  // The picture on the emulated display changed; a window shows it at its next retrace.
+  virtual void display_changed() {}
+
+  // Console output that is shown on standard output (already converted to UTF-8).
+  virtual void console_output(const std::string& utf8);
+
+  // True once the user asked the host to end (window closed).
+  virtual bool quit_requested() const { return false; }
+
+  virtual void shutdown() {}
+};
+
+}  // namespace host

@@ -1,0 +1,58 @@
+// The input script: lines of keys, text, mouse actions, waits and screenshots, each carried out
+// at its own delivery point, so that a run driven by it is the same every time.
+//
+// A delivery point is reached once the program has polled for input for 20 ms of the machine's
+// time in a row without finding a key while no sound plays ("wait MS" makes the next point come
+// MS later). "during-sound LINE" carries LINE out at the first input poll of the next sound.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Script {
+ public:
+  // Reads a script file; false with a message naming the line when a line is not understood.
+  bool load_file(const std::string& path, const std::string& base_dir, std::string* error);
+  bool load_text(const std::string& text, const std::string& base_dir, std::string* error);
+
+  // An input poll that took elapsed_us of the machine's time. key_waiting: the keyboard buffer
+  // holds a key (then only a click's release can still come).
+  void on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing);
+
+  // True once every line has been carried out and another delivery point was reached.
+  bool ended() const { return ended_; }
+  bool empty() const { return lines_.empty(); }
+
+ private:
+  enum class Op { Key, Type, Click, Press, Release, Move, Wait, Screenshot, DuringSound };
+  struct Line {
+    Op op;
+    uint16_t key = 0;
+    std::string text;  // Type: code page 850 bytes; Screenshot: file path
+    int x = 0, y = 0;
+    bool right = false;
+    uint32_t ms = 0;
+    std::vector<Line> inner;  // DuringSound: the line to deliver
+    int number = 0;
+  };
+
+  static bool parse_line(const std::string& raw, const std::string& base_dir, Line& out,
+                         std::string& error);
+  void delivery_point();
+  void carry_out(const Line& line);
+
+  std::vector<Line> lines_;
+  size_t next_ = 0;
+  size_t type_pos_ = 0;          // next character of the Type line being delivered
+  bool release_pending_ = false; // a click pressed at the last point releases at this one
+  bool during_sound_armed_ = false;
+  Line during_sound_;
+  uint64_t idle_us_ = 0;
+  uint64_t threshold_us_ = 20000;
+  bool ended_ = false;
+};
+
+}  // namespace host

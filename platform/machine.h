@@ -1,0 +1,60 @@
+// The emulated PC as a whole: its configuration from the host options, power-on, the clock,
+// and the input polls through which the host (window or script) reaches the program.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+class Backend;
+}
+
+namespace pc {
+
+struct MachineConfig {
+  std::string cd_dir;                                // host directory of the CD drive
+  char cd_drive = 'E';
+  std::vector<std::pair<char, std::string>> drives;  // --drive L=DIR, in order given
+  std::string default_c_dir;                         // C: when no --drive C= (made on first use)
+  std::string start_dir;                             // host cwd at start (script names, CD dir)
+  bool headless = false;
+  std::string script;
+  std::string audio_out;
+  std::string printer;
+  std::string dos_runner;
+  std::string win_runner;
+  unsigned xms_kb = 16384;
+  bool sound_blaster = true;
+  bool mouse = true;
+  int scale = 2;
+  bool fullscreen = false;
+};
+
+// Powers the machine on: drives, BIOS data, devices and drivers, with the given host backend.
+void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> backend);
+// Flushes the console and closes the host side. Safe to call more than once.
+void machine_shutdown();
+const MachineConfig& machine_config();
+bool machine_booted();
+
+// An input poll (kbhit, getch on an empty buffer, the BIOS buffer check, the mouse state) that
+// found no key waiting: the host gets up to 1 ms, time passes, host input may arrive.
+void machine_input_poll();
+// delay(): time passes without it being an input poll.
+void machine_pass_time(uint32_t ms);
+// Microseconds since power-on on the machine's clock (virtual when headless).
+uint64_t machine_time_us();
+
+// Devices that run on the clock (the timer, the display's retrace) are told when time passed.
+using ClockListener = void (*)(uint64_t now_us);
+void machine_add_clock_listener(ClockListener listener);
+
+// True while a sound plays (a routine of the program's own is on the timer vector).
+bool machine_sound_playing();
+
+host::Backend& machine_backend();
+
+}  // namespace pc

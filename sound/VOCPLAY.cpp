@@ -1,0 +1,50 @@
+#include "sound/VOCPLAY.h"
+
+#include <cstring>
+
+#include "app/CD_EDIT.h"
+#include "platform/alloc.h"
+#include "platform/dosio.h"
+#include "platform/rtl.h"
+#include "sound/SB.h"
+
+CD_SND CD_Snd[kEfectos];
+char* pWav = nullptr;
+char Wav_Mem = 0;
+char Init = 0;
+char SB_SPK = 0;
+
+void VOCPLAY_init() {
+  std::memset(CD_Snd, 0, sizeof CD_Snd);
+  pWav = nullptr;
+  Wav_Mem = 0;
+  Init = 0;
+  SB_SPK = 0;
+}
+
+int InitSB() {
+  if (!Init) {
+    dos::atexit(DeInitSB);
+    Init = 1;
+  }
+  SB_SPK = SBDetect() != -1 ? 1 : 0;
+  return SB_SPK;
+}
+
+void DeInitSB() {
+  if (Wav_Mem) {
+    farfree(pWav);
+    pWav = nullptr;
+    Wav_Mem = 0;
+  }
+}
+
+int Load_Snd() {
+  dos::FILE* f = dos::fopen("ZUMBEL.SND", "rb");
+  if (!f) return 0;
+  Cabecera cabecera;
+  dos::fread(&cabecera, sizeof cabecera, 1, f);
+  dos::fread(CD_Snd, sizeof(CD_SND), kEfectos, f);
+  dos::fclose(f);
+  return 1;
+}
