@@ -30,7 +30,10 @@ bool to_fcb(const std::string& name, char out[11], bool is_pattern) {
         while (k < width) field[k++] = '?';
         break;
       }
-      if (k >= width) return !is_pattern;  // too long: a name is not 8.3
+      if (k >= width) {
+        if (is_pattern) break;  // DOS cuts a long pattern to its field
+        return false;           // a name that long is not 8.3
+      }
       field[k++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return true;
