@@ -1,0 +1,106 @@
+#include "platform/host/script.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/bios_data.h"
+#include "platform/mouse.h"
+#include "test_machine.h"
+
+using namespace testing_support;
+
+namespace {
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  TempDir cd;
+  std::unique_ptr<Machine> machine;
+  host::Script script;
+  void SetUp() override { machine = std::make_unique<Machine>(cd.path(), ""); }
+  void load(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(script.load_text(text, cd.path(), &error)) << error;
+  }
+  // Polls 1 ms at a time with nothing read; returns the polls until the buffer holds a key.
+  int polls_until_key(int limit = 1000, bool sound = false) {
+    for (int i = 1; i <= limit; ++i) {
+      script.on_poll(1000, !pc::kbd_empty(), sound);
+      if (!pc::kbd_empty()) return i;
+    }
+    return -1;
+  }
+};
+
+TEST_F(ScriptTest, EachLineComesAfterTwentyMillisecondsOfPolling) {
+  load("# comment\nkey alt+s\n\nkey enter\n");
+  EXPECT_EQ(polls_until_key(), 20);
+  EXPECT_EQ(pc::kbd_pop(), 0x1F00);  // Alt+S: scan 1Fh, character 0
+  EXPECT_EQ(polls_until_key(), 20);
+  EXPECT_EQ(pc::kbd_pop(), 0x1C0D);
+  EXPECT_FALSE(script.ended());
+  polls_until_key(20);
+  EXPECT_TRUE(script.ended());
+}
+
+TEST_F(ScriptTest, KeyNames) {
+  struct Case {
+    const char* name;
+    uint16_t word;
+  } cases[] = {{"alt+d", 0x2000}, {"alt+f3", 0x6A00}, {"alt+1", 0x7800}, {"left", 0x4B00},
+               {"right", 0x4D00}, {"up", 0x4800}, {"down", 0x5000}, {"pgup", 0x4900},
+               {"pgdn", 0x5100}, {"home", 0x4700}, {"end", 0x4F00}, {"esc", 0x011B},
+               {"backspace", 0x0E08}, {"tab", 0x0F09}, {"f1", 0x3B00}, {"ctrl+n", 0x310E},
+               {"a", 0x1E61}, {"A", 0x1E41}, {"space", 0x3920}, {"alt+f10", 0x7100}};
+  for (const auto& k : cases) {
+    load(std::string("key ") + k.name);
+    ASSERT_EQ(polls_until_key(), 20) << k.name;
+    EXPECT_EQ(pc::kbd_pop(), k.word) << k.name;
+    script = host::Script();
+  }
+}
+
+TEST_F(ScriptTest, TypeDeliversOneCharacterPerPoint) {
+  load("type C:\\júé\n");
+  std::string got;
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(polls_until_key(), 20);
+    got += static_cast<char>(pc::kbd_pop() & 0xFF);
+  }
+  EXPECT_EQ(got, "C:\\j\xA3\x82");
+}
+
+TEST_F(ScriptTest, WaitDelaysTheNextPoint) {
+  load("wait 100\nkey a\n");
+  EXPECT_EQ(polls_until_key(), 20 + 120);
+}
+
+TEST_F(ScriptTest, ClickPressesAtItsPointAndReleasesAtTheNext) {
+  load("click 100 200 right\nkey a\n");
+  for (int i = 0; i < 20; ++i) script.on_poll(1000, false, false);
+  EXPECT_EQ(pc::mouse_host_buttons_held(), pc::kMouseRight);
+  for (int i = 0; i < 20; ++i) script.on_poll(1000, false, false);
+  EXPECT_EQ(pc::mouse_host_buttons_held(), 0);
+  EXPECT_TRUE(pc::kbd_empty());
+  EXPECT_EQ(polls_until_key(), 20);
+}
+
+TEST_F(ScriptTest, NoPointWhileSoundPlaysExceptDuringSoundLines) {
+  load("during-sound key esc\nkey a\n");
+  for (int i = 0; i < 20; ++i) script.on_poll(1000, false, false);  // arms the line
+  EXPECT_TRUE(pc::kbd_empty());
+  EXPECT_EQ(polls_until_key(5, true), 1);  // first poll of the sound
+  EXPECT_EQ(pc::kbd_pop(), 0x011B);
+  EXPECT_EQ(polls_until_key(500, true), -1);  // the rest of the sound delivers nothing
+  EXPECT_EQ(polls_until_key(), 20);
+  EXPECT_EQ(pc::kbd_pop(), 0x1E61);
+}
+
+TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
+  for (const char* bad : {"key nosuchkey", "click 10", "wait -5", "frobnicate", "move a b",
+                          "during-sound wait 10", "type €"}) {
+    std::string error;
+    EXPECT_FALSE(script.load_text(std::string("key a\n") + bad + "\n", "", &error)) << bad;
+    EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+  }
+}
+
+}  // namespace
