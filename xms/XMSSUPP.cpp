@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "platform/cp850.h"
 #include "platform/dos.h"
@@ -123,15 +122,22 @@ void Move2Xms(XmsSupp* XmsBlock) {
   Mueve(XmsBlock);
 }
 
+// Source and destination change places (the fields are packed: no references to them).
+static void Intercambia(_XMSBlock& m) {
+  uint16_t h = m.SrcHandle;
+  m.SrcHandle = m.DstHandle;
+  m.DstHandle = h;
+  uint32_t d = m.SrcDesp;
+  m.SrcDesp = m.DstDesp;
+  m.DstDesp = d;
+}
+
 void Move2Con(XmsSupp* XmsBlock) {
   if (!XmsBlock->Present) return GetXmsErr(-1, XmsBlock);
   if (!XmsBlock->Reserved) return GetXmsErr(-2, XmsBlock);
-  _XMSBlock& m = XmsBlock->ThisXMSBlock;
-  std::swap(m.SrcHandle, m.DstHandle);
-  std::swap(m.SrcDesp, m.DstDesp);
+  Intercambia(XmsBlock->ThisXMSBlock);
   Mueve(XmsBlock);
-  std::swap(m.SrcHandle, m.DstHandle);
-  std::swap(m.SrcDesp, m.DstDesp);
+  Intercambia(XmsBlock->ThisXMSBlock);
 }
 
 void GetXmsErr(char error, XmsSupp* XmsBlock) {

@@ -66,7 +66,7 @@ TEST_F(Catalog, OpensAndReadsRecordNAtItsOffset) {
   Item_select = 7;
   ASSERT_EQ(Abre_Ficha_CD_in(), 1);
   EXPECT_EQ(Fichero_Abierto, 1);
-  EXPECT_EQ(CD_cabecera.Records, 9);
+  EXPECT_EQ(+CD_cabecera.Records, 9);
   EXPECT_STREQ(CD_in1.Nombre, "PROGRAMA 1");
   // Record n = top + row - 1 lies at 147 + (n - 1) * 1259; record 10 at 11478.
   struct Case {

@@ -47,7 +47,7 @@ TEST_F(Xms, EveryErrorCodeHasItsText) {
   for (const auto& k : cases) {
     bank.lError = 0;
     GetXmsErr(static_cast<char>(k.code), &bank);
-    EXPECT_EQ(bank.lError, 1) << k.code;
+    EXPECT_EQ(+bank.lError, 1) << k.code;
     EXPECT_STREQ(bank.cError, k.text) << std::hex << k.code;
   }
 }
@@ -55,7 +55,7 @@ TEST_F(Xms, EveryErrorCodeHasItsText) {
 TEST_F(Xms, WithoutADriverEveryOperationReportsItAbsent) {
   boot(0);
   InitXms(&bank);
-  EXPECT_EQ(bank.Present, 0);
+  EXPECT_EQ(+bank.Present, 0);
   EXPECT_STREQ(bank.cError, "Controlador XMS ausente.");
   for (auto op : {+[](XmsSupp* b) { AllocXms(64, b); }, +[](XmsSupp* b) { FreeXms(b); },
                   +[](XmsSupp* b) { Move2Xms(b); }, +[](XmsSupp* b) { Move2Con(b); },
@@ -63,7 +63,7 @@ TEST_F(Xms, WithoutADriverEveryOperationReportsItAbsent) {
     bank.lError = 0;
     std::strcpy(bank.cError, "");
     op(&bank);
-    EXPECT_EQ(bank.lError, 1);
+    EXPECT_EQ(+bank.lError, 1);
     EXPECT_STREQ(bank.cError, "Controlador XMS ausente.");
   }
   machine->console.clear();
@@ -82,12 +82,12 @@ TEST_F(Xms, WithoutADriverEveryOperationReportsItAbsent) {
 TEST_F(Xms, DriverFoundGivesVersionAndFreeMemory) {
   boot(16384);
   InitXms(&bank);
-  EXPECT_EQ(bank.lError, 0);
-  EXPECT_EQ(bank.Present, 1);
-  EXPECT_EQ(bank.HiVerXms, 3);
-  EXPECT_EQ(bank.LoVerXms, 0);
-  EXPECT_EQ(bank.TotXmsFree, 16384);
-  EXPECT_EQ(bank.BigBlock, 16384);
+  EXPECT_EQ(+bank.lError, 0);
+  EXPECT_EQ(+bank.Present, 1);
+  EXPECT_EQ(+bank.HiVerXms, 3);
+  EXPECT_EQ(+bank.LoVerXms, 0);
+  EXPECT_EQ(+bank.TotXmsFree, 16384);
+  EXPECT_EQ(+bank.BigBlock, 16384);
   machine->console.clear();
   GetInfo(&bank);
   EXPECT_NE(machine->console.find("│   Ver. XMS. \t\t3.00.\t\t\t\t  │\n"), std::string::npos);
@@ -103,7 +103,7 @@ TEST_F(Xms, MovesBeforeAllocationMoveNothing) {
   EXPECT_STREQ(bank.cError, "No se Reservo Memoria XMS.");
   bank.lError = 0;
   Move2Con(&bank);
-  EXPECT_EQ(bank.lError, 1);
+  EXPECT_EQ(+bank.lError, 1);
   EXPECT_STREQ(bank.cError, "No se Reservo Memoria XMS.");
   EXPECT_STREQ(buf, "intacto");
   FreeXms(&bank);
@@ -114,18 +114,18 @@ TEST_F(Xms, AllocationPreparesTheMoveAndRefusalsGiveTheDriverCode) {
   boot(100);
   InitXms(&bank);
   AllocXms(64, &bank);
-  EXPECT_EQ(bank.lError, 0);
-  EXPECT_EQ(bank.Reserved, 1);
-  EXPECT_EQ(bank.ThisXMSBlock.Len, 65536u);
-  EXPECT_EQ(bank.ThisXMSBlock.SrcHandle, 0);
-  EXPECT_NE(bank.ThisXMSBlock.DstHandle, 0);
-  EXPECT_EQ(bank.ThisXMSBlock.DstDesp, 0u);
+  EXPECT_EQ(+bank.lError, 0);
+  EXPECT_EQ(+bank.Reserved, 1);
+  EXPECT_EQ(+bank.ThisXMSBlock.Len, 65536u);
+  EXPECT_EQ(+bank.ThisXMSBlock.SrcHandle, 0);
+  EXPECT_NE(+bank.ThisXMSBlock.DstHandle, 0);
+  EXPECT_EQ(+bank.ThisXMSBlock.DstDesp, 0u);
 
   XmsSupp second{};
   InitXms(&second);
   AllocXms(64, &second);
-  EXPECT_EQ(second.lError, 1);
-  EXPECT_EQ(second.Reserved, 0);
+  EXPECT_EQ(+second.lError, 1);
+  EXPECT_EQ(+second.Reserved, 0);
   EXPECT_STREQ(second.cError, "No hay suficente memoria libre.");
 }
 
@@ -138,11 +138,11 @@ TEST_F(Xms, DataGoesOutAndComesBackAndTheStructureIsKept) {
   std::vector<char> original = window;
   SetConPntr(window.data(), &bank);
   Move2Xms(&bank);
-  EXPECT_EQ(bank.lError, 0);
+  EXPECT_EQ(+bank.lError, 0);
   std::fill(window.begin(), window.end(), 0);
   _XMSBlock before = bank.ThisXMSBlock;
   Move2Con(&bank);
-  EXPECT_EQ(bank.lError, 0);
+  EXPECT_EQ(+bank.lError, 0);
   EXPECT_EQ(window, original);
   EXPECT_EQ(std::memcmp(&before, &bank.ThisXMSBlock, sizeof before), 0);
 
@@ -155,7 +155,7 @@ TEST_F(Xms, DataGoesOutAndComesBackAndTheStructureIsKept) {
 
   bank.lError = 0;
   FreeXms(&bank);
-  EXPECT_EQ(bank.lError, 0);
+  EXPECT_EQ(+bank.lError, 0);
   FreeXms(&bank);  // the handle is gone now: the driver refuses it
   EXPECT_STREQ(bank.cError, "Handle no válido."_cp);
 }
