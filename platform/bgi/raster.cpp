@@ -1,0 +1,140 @@
+// The raster operations under the primitives: clipped pixels, styled lines, pattern spans and
+// the polygon scan-line fill.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/bgi/kernel.h"
+#include "platform/vga.h"
+
+namespace bgi {
+namespace {
+
+// The standard 8 x 8 fill patterns, one byte per row, the leftmost pixel in the high bit.
+// Row y & 7 and column x & 7 of the screen choose the bit, so fills line up across shapes.
+constexpr uint8_t kPatterns[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // empty: background colour
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // lines
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // light slashes
+    {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  // thick slashes
+    {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  // thick backslashes
+    {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  // light backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // cross hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleaving lines
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
+};
+
+bool on_screen(int x, int y) { return x >= 0 && x <= kMaxX && y >= 0 && y <= kMaxY; }
+
+void plot(int x, int y, int color, int mode) {
+  if (!on_screen(x, y)) return;
+  uint8_t& p = pc::vga_framebuffer()[y * pc::kScreenW + x];
+  auto c = static_cast<uint8_t>(color);
+  p = mode == 1 ? static_cast<uint8_t>(p ^ c) : c;
+}
+
+// Bresenham from (x1, y1) to (x2, y2), both ends included; fn(x, y, step, x_major).
+template <typename Fn>
+void walk_line(int x1, int y1, int x2, int y2, Fn fn) {
+  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  bool x_major = dx >= dy;
+  int err = (x_major ? dx : dy) / 2;
+  int n = x_major ? dx : dy;
+  int x = x1, y = y1;
+  for (int i = 0; i <= n; ++i) {
+    fn(x, y, i, x_major);
+    if (x_major) {
+      x += sx;
+      err -= dy;
+      if (err < 0) { y += sy; err += dx; }
+    } else {
+      y += sy;
+      err -= dx;
+      if (err < 0) { x += sx; err += dy; }
+    }
+  }
+}
+
+}  // namespace
+
+State& state() {
+  static State s;
+  return s;
+}
+
+bool drawing() { return state().graphics_on && !state().in_text_mode; }
+void touched() { pc::vga_touch(); }
+
+void store(int x, int y, int color) { plot(x, y, color, 0); }
+
+uint8_t fetch(int x, int y) {
+  return on_screen(x, y) ? pc::vga_framebuffer()[y * pc::kScreenW + x] : 0;
+}
+
+void stroke_line(int x1, int y1, int x2, int y2) {
+  const State& s = state();
+  walk_line(x1, y1, x2, y2, [&](int x, int y, int i, bool x_major) {
+    if (!(s.line_bits & (0x8000u >> (i & 15)))) return;
+    if (s.thickness == 3) {
+      for (int k = -1; k <= 1; ++k)
+        x_major ? plot(x, y + k, s.color, s.write_mode) : plot(x + k, y, s.color, s.write_mode);
+    } else {
+      plot(x, y, s.color, s.write_mode);
+    }
+  });
+}
+
+void plain_line(int x1, int y1, int x2, int y2, int color) {
+  walk_line(x1, y1, x2, y2, [&](int x, int y, int, bool) { plot(x, y, color, 0); });
+}
+
+void fill_span(int y, int x1, int x2) {
+  if (y < 0 || y > kMaxY) return;
+  if (x1 > x2) std::swap(x1, x2);
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, kMaxX);
+  const State& s = state();
+  const uint8_t* pattern = s.fill_pattern == 12 ? s.user_fill : kPatterns[s.fill_pattern];
+  uint8_t bits = pattern[y & 7];
+  auto fg = static_cast<uint8_t>(s.fill_color), bg = static_cast<uint8_t>(s.bkcolor);
+  uint8_t* row = pc::vga_framebuffer() + y * pc::kScreenW;
+  for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? fg : bg;
+}
+
+void fill_polygon(const double* xy, int n) {
+  if (n < 2) return;
+  double ymin = xy[1], ymax = xy[1];
+  for (int i = 1; i < n; ++i) {
+    ymin = std::min(ymin, xy[2 * i + 1]);
+    ymax = std::max(ymax, xy[2 * i + 1]);
+  }
+  constexpr double kEps = 1e-7;
+  int y0 = std::max(0, static_cast<int>(std::ceil(ymin - kEps)));
+  int y1 = std::min(kMaxY, static_cast<int>(std::floor(ymax + kEps)));
+  std::vector<double> xs;
+  for (int y = y0; y <= y1; ++y) {
+    xs.clear();
+    for (int i = 0; i < n; ++i) {
+      double ax = xy[2 * i], ay = xy[2 * i + 1];
+      double bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
+      if (ay == by) continue;
+      // Each edge owns the rows from its upper end up to, not including, its lower end.
+      if (ay > by) { std::swap(ax, bx); std::swap(ay, by); }
+      if (y < ay - kEps || y >= by - kEps) continue;
+      xs.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+      int xa = static_cast<int>(std::ceil(xs[k] - kEps));
+      int xb = static_cast<int>(std::floor(xs[k + 1] + kEps));
+      if (xa <= xb) fill_span(y, xa, xb);
+    }
+  }
+}
+
+}  // namespace bgi
