@@ -26,6 +26,21 @@ std::unique_ptr<host::Script> g_script;
 std::vector<ClockListener> g_listeners;
 bool g_booted = false;
 
+// The user closed the window: the program has no such event, so it is led out the way a user
+// would take it, through its normal shutdown. Alt+S is the main screen's key to leave; one is
+// delivered whenever the program has waited 20 ms with an empty buffer (as a script's keys
+// come), so a screen that ignores the key is not flooded and the next wait gets it again.
+constexpr uint16_t kQuitKey = 0x1F00;  // Alt+S: scan code 1Fh, character 0
+constexpr uint64_t kQuitKeyEveryUs = 20000;
+uint64_t g_quit_key_at = 0;
+
+void deliver_quit_key() {
+  uint64_t now = g_backend->now_us();
+  if (!kbd_empty() || now < g_quit_key_at) return;
+  kbd_push(kQuitKey);
+  g_quit_key_at = now + kQuitKeyEveryUs;
+}
+
 void notify_clock() {
   uint64_t now = g_backend->now_us();
   for (ClockListener l : g_listeners) l(now);
@@ -58,6 +73,7 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
       std::exit(2);
     }
   }
+  g_quit_key_at = 0;
   g_booted = true;
 }
 
@@ -72,10 +88,12 @@ const MachineConfig& machine_config() { return g_config; }
 bool machine_booted() { return g_booted; }
 host::Backend& machine_backend() { return *g_backend; }
 
+
 void machine_input_poll() {
   uint64_t before = g_backend->now_us();
   g_backend->idle_poll();
   notify_clock();
+  if (g_backend->quit_requested()) deliver_quit_key();
   uint64_t elapsed = g_backend->now_us() - before;
   if (g_script) {
     g_script->on_poll(elapsed, !kbd_empty(), machine_sound_playing());
@@ -96,6 +114,14 @@ void machine_pass_time(uint32_t ms) {
 }
 
 uint64_t machine_time_us() { return g_backend ? g_backend->now_us() : 0; }
+
+void machine_wait_until_us(uint64_t t_us) {
+  if (!g_backend) return;
+  uint64_t now = g_backend->now_us();
+  if (t_us <= now) return;
+  g_backend->pass_time_us(t_us - now);
+  notify_clock();
+}
 
 void machine_add_clock_listener(ClockListener listener) { g_listeners.push_back(listener); }
 

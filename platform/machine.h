@@ -47,6 +47,9 @@ void machine_input_poll();
 void machine_pass_time(uint32_t ms);
 // Microseconds since power-on on the machine's clock (virtual when headless).
 uint64_t machine_time_us();
+// A device the program busy-waits on (the retrace bit of port 3DAh) lets time pass up to its
+// next edge at machine time t_us, instead of the host spinning. Not an input poll.
+void machine_wait_until_us(uint64_t t_us);
 
 // Devices that run on the clock (the timer, the display's retrace) are told when time passed.
 using ClockListener = void (*)(uint64_t now_us);

@@ -4,6 +4,10 @@
 
 namespace host {
 
+void Backend::pass_time_us(uint64_t us) {
+  if (us > 0) pass_time(static_cast<uint32_t>((us + 999) / 1000));
+}
+
 void Backend::console_output(const std::string& utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }

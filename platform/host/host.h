@@ -22,6 +22,10 @@ class Backend {
   // Let ms milliseconds pass (delay()); host events are still taken in.
   virtual void pass_time(uint32_t ms) = 0;
 
+  // Let us microseconds pass, for a device that waits for its own next edge (the display's
+  // retrace). By default rounded up to whole milliseconds.
+  virtual void pass_time_us(uint64_t us);
+
   // The picture on the emulated display changed; a window shows it at its next retrace.
   virtual void display_changed() {}
 

@@ -9,6 +9,7 @@ class Headless final : public Backend {
   // An empty poll takes exactly 1 ms of virtual time.
   void idle_poll() override { now_us_ += 1000; }
   void pass_time(uint32_t ms) override { now_us_ += static_cast<uint64_t>(ms) * 1000; }
+  void pass_time_us(uint64_t us) override { now_us_ += us; }
 
  private:
   uint64_t now_us_ = 0;
