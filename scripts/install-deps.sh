@@ -6,7 +6,8 @@
 set -euo pipefail
 
 profile=${1:-run}
-run_pkgs=(g++ cmake ninja-build pkg-config make libsdl2-dev libpng-dev console-data)
+run_pkgs=(g++ cmake ninja-build pkg-config make libsdl2-dev libpng-dev console-data
+          nlohmann-json3-dev zip unzip arj)
 test_pkgs=(libgtest-dev libgmock-dev xvfb xauth netpbm imagemagick)
 
 pkgs=("${run_pkgs[@]}")

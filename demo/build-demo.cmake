@@ -1,0 +1,64 @@
+# Assembles the demo CD (cmake -P). Inputs: TOOL (zumbel-cd), GEN (demo_gen), SRC (demo/),
+# OUT (the CD's directory, rebuilt from scratch), WORK (scratch), ZIP and ARJ (archivers, may be
+# empty: their archives are then left out).
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET)
+  if(NOT rc EQUAL 0)
+    string(REPLACE ";" " " cmd "${ARGN}")
+    message(FATAL_ERROR "demo CD: failed (${rc}): ${cmd}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${OUT} ${WORK})
+file(MAKE_DIRECTORY ${OUT}/DATOS ${OUT}/imagenes ${WORK})
+
+# Pictures, icons and sounds, drawn and synthesized.
+run(${GEN} ${WORK})
+foreach(n RANGE 0 8)
+  run(${TOOL} pcx ${WORK}/fondos/zumbel0${n}.png -o ${OUT}/zumbel0${n}.PCX --max-index 239)
+endforeach()
+file(GLOB pictures ${WORK}/imagenes/*.png)
+foreach(png ${pictures})
+  get_filename_component(name ${png} NAME)
+  string(REGEX MATCH "^([A-Z0-9_]+)\\.(16|256)\\.png$" ok ${name})
+  run(${TOOL} pcx ${png} -o ${OUT}/imagenes/${CMAKE_MATCH_1}.pcx --colors ${CMAKE_MATCH_2})
+endforeach()
+run(${TOOL} pcx ${WORK}/zumbel.cr1.png -o ${OUT}/zumbel.cr1)
+file(COPY_FILE ${WORK}/ZUMBEL.cr2.wav ${OUT}/ZUMBEL.cr2)
+run(${TOOL} icons ${WORK}/iconos -o ${OUT}/ZUMBEL2.IMG)
+file(GLOB effects ${WORK}/sonidos/*.WAV)
+list(SORT effects)
+run(${TOOL} sndbank ${effects} -o ${OUT}/ZUMBEL.SND)
+
+# Catalogs.
+file(GLOB catalogs ${SRC}/catalogos/*.json)
+foreach(json ${catalogs})
+  get_filename_component(name ${json} NAME_WE)
+  run(${TOOL} catalog build ${json} -o ${OUT}/DATOS/${name}.dat)
+endforeach()
+
+# The programs' directories and the install tools, as they stand (executable bits kept).
+file(GLOB tree ${SRC}/cd/*)
+file(COPY ${tree} DESTINATION ${OUT})
+
+# Archives: archivos/<directory on the CD>/<NAME.ZIP or NAME.ARJ>/ holds what goes inside.
+file(GLOB_RECURSE members LIST_DIRECTORIES true ${SRC}/archivos/*)
+foreach(dir ${members})
+  if(IS_DIRECTORY ${dir} AND dir MATCHES "\\.(ZIP|ARJ)$")
+    file(RELATIVE_PATH rel ${SRC}/archivos ${dir})
+    set(archive ${OUT}/${rel})
+    get_filename_component(parent ${archive} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(dir MATCHES "ZIP$" AND ZIP)
+      execute_process(COMMAND ${ZIP} -q -r -X ${archive} . WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc)
+    elseif(dir MATCHES "ARJ$" AND ARJ)
+      execute_process(COMMAND ${ARJ} a -r -y ${archive} * WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_QUIET)
+    else()
+      message(WARNING "demo CD: ${rel} left out (no archiver)")
+      set(rc 0)
+    endif()
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "demo CD: could not make ${rel}")
+    endif()
+  endif()
+endforeach()

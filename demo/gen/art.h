@@ -1,0 +1,15 @@
+// The demo CD's artwork and sounds, all drawn and synthesized here.
+#pragma once
+
+#include <string>
+
+namespace demo {
+
+// colores.txt and the PNGs that zumbel-cd icons takes, into dir.
+void make_icon_sources(const std::string& dir);
+// fondos/zumbel00..08.png, imagenes/NAME.16.png and NAME.256.png, zumbel.cr1.png.
+void make_pictures(const std::string& dir);
+// sonidos/NN-NAME.WAV for the 19 effects and ZUMBEL.cr2.wav, the icon-16 music.
+void make_sounds(const std::string& dir);
+
+}  // namespace demo

@@ -1,0 +1,164 @@
+// zumbel-cd: makes the files of a CD for zumbel.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "atomic_file.h"
+#include "catalog.h"
+#include "icon_sheet.h"
+#include "pcx.h"
+#include "png_io.h"
+#include "quantize.h"
+#include "sndbank.h"
+#include "wav.h"
+
+using namespace cdtools;
+
+namespace {
+
+const char kUsage[] =
+    "usage:\n"
+    "  zumbel-cd catalog dump FILE.dat             catalog as JSON on standard output\n"
+    "  zumbel-cd catalog build FILE.json -o FILE.dat\n"
+    "  zumbel-cd pcx IN.png -o OUT.pcx [--colors 256|16] [--max-index N]\n"
+    "                                              --max-index 239 keeps a background off the\n"
+    "                                              interface colours 240..255\n"
+    "  zumbel-cd icons DIR -o ZUMBEL2.IMG          DIR: colores.txt, icono00..17.png,\n"
+    "                                              raton1..4.png, adelante/atras/abajo/arriba.png\n"
+    "  zumbel-cd icons --extract ZUMBEL2.IMG DIR   the sheet's pieces back as those files\n"
+    "  zumbel-cd sndbank A.wav ... (19 files) -o ZUMBEL.SND\n"
+    "  zumbel-cd sndbank --list ZUMBEL.SND\n"
+    "\n"
+    "Catalog JSON: {\"Cabecera\": {...}, \"Programas\": [{\"Nombre\": ..., \"Typo\": {bits},\n"
+    "\"Comentario\": [up to 32 lines], \"N_Img\", \"Dir_P\", \"Alt_Install\": {bits}, \"N_Install\",\n"
+    "\"N_Exe\"}]}; texts in UTF-8. The header's Records is the number of records minus one and is\n"
+    "only written out when a file says otherwise. Nothing is written when a build is refused.\n";
+
+struct Usage {};
+
+// Takes "-o FILE" (and other options with a value) out of args.
+std::string take_option(std::vector<std::string>& args, const std::string& name) {
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == name) {
+      if (i + 1 >= args.size()) throw Usage{};
+      std::string v = args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+      return v;
+    }
+  return {};
+}
+
+int to_int(const std::string& s) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end) throw Usage{};
+  return static_cast<int>(v);
+}
+
+std::string base_name(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int catalog(std::vector<std::string> args) {
+  std::string out = take_option(args, "-o");
+  if (args.size() == 2 && args[0] == "dump" && out.empty()) {
+    std::string note;
+    std::string text;
+    try {
+      text = catalog_to_json(read_file(args[1]), &note);
+    } catch (const Error& e) {
+      throw Error(args[1] + ": " + e.what());
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!note.empty()) std::fprintf(stderr, "zumbel-cd: %s: %s\n", args[1].c_str(), note.c_str());
+    return 0;
+  }
+  if (args.size() == 2 && args[0] == "build" && !out.empty()) {
+    std::string bytes;
+    try {
+      bytes = catalog_from_json(read_file(args[1]));
+    } catch (const Error& e) {
+      throw Error(args[1] + ": " + e.what());
+    }
+    write_file_atomic(out, bytes);
+    return 0;
+  }
+  throw Usage{};
+}
+
+int pcx(std::vector<std::string> args) {
+  std::string out = take_option(args, "-o");
+  std::string colors = take_option(args, "--colors");
+  std::string max_index = take_option(args, "--max-index");
+  if (args.size() != 1 || out.empty()) throw Usage{};
+  int ncolors = colors.empty() ? 256 : to_int(colors);
+  if (ncolors != 256 && ncolors != 16) throw Usage{};
+  int limit = max_index.empty() ? ncolors - 1 : to_int(max_index);
+  if (limit < 0 || limit >= ncolors) throw Error("--max-index must be 0.." + std::to_string(ncolors - 1));
+  Indexed pic = to_indexed(read_png(args[0]), limit + 1);
+  write_file_atomic(out, ncolors == 256 ? encode_pcx256(pic) : encode_pcx16(pic));
+  return 0;
+}
+
+int icons(std::vector<std::string> args) {
+  if (args.size() == 3 && args[0] == "--extract") {
+    save_sheet_sources(decode_sheet(read_file(args[1])), args[2]);
+    return 0;
+  }
+  std::string out = take_option(args, "-o");
+  if (args.size() != 1 || out.empty()) throw Usage{};
+  write_file_atomic(out, encode_sheet(load_sheet_sources(args[0])));
+  return 0;
+}
+
+int sndbank(std::vector<std::string> args) {
+  if (args.size() == 2 && args[0] == "--list") {
+    auto entries = decode_bank(read_file(args[1]));
+    for (size_t n = 0; n < entries.size(); ++n) {
+      const BankEntry& e = entries[n];
+      std::printf("%2zu  %-12s  id %3d  pos %7u  len %6u  %5u Hz  %.3f s\n", n, e.name.c_str(), e.id, e.pos,
+                  e.len, e.clip.rate, static_cast<double>(e.clip.samples.size()) / e.clip.rate);
+    }
+    return 0;
+  }
+  std::string out = take_option(args, "-o");
+  if (out.empty() || args.empty()) throw Usage{};
+  std::vector<std::string> names;
+  std::vector<Clip> clips;
+  for (const std::string& path : args) {
+    std::string name = base_name(path);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    names.push_back(name);
+    clips.push_back(parse_wav(read_file(path), path));
+  }
+  write_file_atomic(out, encode_bank(names, clips));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.empty()) throw Usage{};
+    std::string cmd = args[0];
+    args.erase(args.begin());
+    if (cmd == "catalog") return catalog(args);
+    if (cmd == "pcx") return pcx(args);
+    if (cmd == "icons") return icons(args);
+    if (cmd == "sndbank") return sndbank(args);
+    if (cmd == "--help" || cmd == "help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    throw Usage{};
+  } catch (const Usage&) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  } catch (const Error& e) {
+    std::fprintf(stderr, "zumbel-cd: %s\n", e.what());
+    return 1;
+  }
+}
