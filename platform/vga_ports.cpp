@@ -85,14 +85,16 @@ void dac_write(uint16_t port, uint8_t value) {
 }
 
 // A program waits for the retrace by reading this port in a loop. A read that finds the bit as
-// the last read left it lets time pass to the bit's next change, so the loop neither spins the
-// host nor stands still on a virtual clock.
+// the last read left it lets time pass to the bit's next change and reports that change, so the
+// loop neither spins the host nor stands still on a virtual clock. The change is reported even
+// when the host came back late (a window presenting the frame at that very edge), so a waiting
+// program never misses a retrace on the host's account.
 uint8_t status_read(uint16_t) {
   uint64_t now = machine_time_us();
   int retrace = vga_in_retrace(now) ? 1 : 0;
   if (retrace == g.last_retrace) {
     machine_wait_until_us(vga_next_retrace_edge(now));
-    retrace = vga_in_retrace(machine_time_us()) ? 1 : 0;
+    retrace = 1 - retrace;
   }
   g.last_retrace = retrace;
   return retrace ? kVerticalRetrace | kDisplayDisabled : 0;
