@@ -44,7 +44,9 @@ struct Box {
   }
 };
 
-std::vector<Rgb> median_cut(std::unordered_map<uint32_t, uint32_t>& hist, int max_colors) {
+// Splits the colours into at most max_colors boxes; each colour takes its box's mean.
+std::vector<Rgb> median_cut(std::unordered_map<uint32_t, uint32_t>& hist, int max_colors,
+                            std::unordered_map<uint32_t, uint8_t>& map) {
   std::vector<Box> boxes(1);
   boxes[0].colors.assign(hist.begin(), hist.end());
   std::sort(boxes[0].colors.begin(), boxes[0].colors.end());
@@ -72,22 +74,11 @@ std::vector<Rgb> median_cut(std::unordered_map<uint32_t, uint32_t>& hist, int ma
     boxes.push_back(std::move(other));
   }
   std::vector<Rgb> palette;
-  for (const Box& b : boxes) palette.push_back(b.mean());
-  return palette;
-}
-
-int nearest(const std::vector<Rgb>& palette, Rgb c) {
-  int best = 0;
-  long best_d = -1;
-  for (size_t i = 0; i < palette.size(); ++i) {
-    long dr = long{c.r} - palette[i].r, dg = long{c.g} - palette[i].g, db = long{c.b} - palette[i].b;
-    long d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
-    if (best_d < 0 || d < best_d) {
-      best_d = d;
-      best = static_cast<int>(i);
-    }
+  for (const Box& b : boxes) {
+    for (auto [c, n] : b.colors) map[c] = static_cast<uint8_t>(palette.size());
+    palette.push_back(b.mean());
   }
-  return best;
+  return palette;
 }
 
 }  // namespace
@@ -117,8 +108,7 @@ Indexed to_indexed(const Image& img, int max_colors) {
       out.palette.push_back(unkey(k));
     }
   } else {
-    out.palette = median_cut(hist, max_colors);
-    for (auto [k, n] : hist) map[k] = static_cast<uint8_t>(nearest(out.palette, unkey(k)));
+    out.palette = median_cut(hist, max_colors, map);
   }
   out.px.resize(pixels);
   for (size_t i = 0; i < pixels; ++i)

@@ -15,7 +15,7 @@ struct Indexed {
 
 // A palette picture whose indices are all below max_colors keeps its indices and palette.
 // Otherwise a picture with at most max_colors distinct colours gets exactly those (in order of
-// first appearance), and any other is reduced by median cut and mapped to the nearest colour.
+// first appearance), and any other is reduced by median cut.
 Indexed to_indexed(const Image& img, int max_colors);
 
 }  // namespace cdtools

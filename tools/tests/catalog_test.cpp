@@ -35,7 +35,7 @@ CD_FILE record(const std::string& dat, int n) {
   return r;
 }
 
-TEST(Catalog, BuildPutsEveryFieldAtItsOffset) {
+TEST(CdCatalog, BuildPutsEveryFieldAtItsOffset) {
   std::string dat = catalog_from_json(kTwoPrograms);
   ASSERT_EQ(dat.size(), 147u + 2 * 1259u);
   Cabecera h;
@@ -66,7 +66,7 @@ TEST(Catalog, BuildPutsEveryFieldAtItsOffset) {
   EXPECT_EQ(std::string(r2.Comentario[31], 36), std::string(36, '\0'));
 }
 
-TEST(Catalog, BuildDumpBuildIsByteIdentical) {
+TEST(CdCatalog, BuildDumpBuildIsByteIdentical) {
   std::string first = catalog_from_json(kTwoPrograms);
   std::string text = catalog_to_json(first);
   EXPECT_EQ(catalog_from_json(text), first);
@@ -83,7 +83,7 @@ TEST(Catalog, BuildDumpBuildIsByteIdentical) {
   EXPECT_FALSE(doc["Cabecera"].contains("Records"));
 }
 
-TEST(Catalog, RecordsCountThatDisagreesSurvivesTheRoundTrip) {
+TEST(CdCatalog, RecordsCountThatDisagreesSurvivesTheRoundTrip) {
   json doc = json::parse(kTwoPrograms);
   doc["Cabecera"]["Records"] = 9;
   std::string dat = catalog_from_json(doc.dump());
@@ -95,7 +95,7 @@ TEST(Catalog, RecordsCountThatDisagreesSurvivesTheRoundTrip) {
   EXPECT_EQ(catalog_from_json(back.dump()), dat);
 }
 
-TEST(Catalog, HeaderOnlyFileDumpsWithNoRecords) {
+TEST(CdCatalog, HeaderOnlyFileDumpsWithNoRecords) {
   std::string dat = catalog_from_json(R"({"Programas": []})");
   ASSERT_EQ(dat.size(), 147u);
   json doc = json::parse(catalog_to_json(dat));
@@ -104,7 +104,7 @@ TEST(Catalog, HeaderOnlyFileDumpsWithNoRecords) {
   EXPECT_EQ(catalog_from_json(doc.dump()), dat);
 }
 
-TEST(Catalog, DumpReportsBytesThatMakeNoRecord) {
+TEST(CdCatalog, DumpReportsBytesThatMakeNoRecord) {
   std::string dat = catalog_from_json(kTwoPrograms) + "xyz";
   std::string note;
   json doc = json::parse(catalog_to_json(dat, &note));
@@ -113,7 +113,7 @@ TEST(Catalog, DumpReportsBytesThatMakeNoRecord) {
   EXPECT_THROW(catalog_to_json(std::string(100, 'x')), cdtools::Error);
 }
 
-TEST(Catalog, DumpReadsUnterminatedFieldsWithinTheirSize) {
+TEST(CdCatalog, DumpReadsUnterminatedFieldsWithinTheirSize) {
   std::string dat = catalog_from_json(kTwoPrograms);
   std::memset(&dat[147 + 1], 'A', 27);  // Nombre with no terminator
   json doc = json::parse(catalog_to_json(dat));
@@ -135,7 +135,7 @@ std::string lines(int count, int length) {
   return s + "]";
 }
 
-TEST(Catalog, BuildRefusesBadRecordsNamingRecordAndField) {
+TEST(CdCatalog, BuildRefusesBadRecordsNamingRecordAndField) {
   const Bad table[] = {
       {"name of 27", R"({"Nombre": )" + line_of(27) + "}", "record 2 (\"xxx"},
       {"name of 27", R"({"Nombre": )" + line_of(27) + "}", "field Nombre: 27 characters, at most 26"},
@@ -171,7 +171,7 @@ TEST(Catalog, BuildRefusesBadRecordsNamingRecordAndField) {
   }
 }
 
-TEST(Catalog, BuildAcceptsFieldsFilledToTheirLimits) {
+TEST(CdCatalog, BuildAcceptsFieldsFilledToTheirLimits) {
   std::string doc = R"({"Programas": [{"Nombre": )" + line_of(26) + R"(, "Comentario": )" + lines(32, 35) +
                     R"(, "Dir_P": )" + line_of(50) +
                     R"(, "N_Img": "ÁBCDEFGH", "N_Exe": "12345678", "N_Install": "ABCDEFGH"}]})";
@@ -183,7 +183,7 @@ TEST(Catalog, BuildAcceptsFieldsFilledToTheirLimits) {
   EXPECT_STREQ(r.N_Img, "ÁBCDEFGH"_cp);  // one character, one byte
 }
 
-TEST(Catalog, BuildRefusesBadHeaderAndDocument) {
+TEST(CdCatalog, BuildRefusesBadHeaderAndDocument) {
   EXPECT_THROW(catalog_from_json(R"({"Cabecera": {"Nombre_del_Programa": )" + line_of(70) + "}}"), cdtools::Error);
   EXPECT_THROW(catalog_from_json(R"({"Cabecera": {"VerHi": 256}})"), cdtools::Error);
   EXPECT_THROW(catalog_from_json(R"({"Programs": []})"), cdtools::Error);
@@ -191,7 +191,7 @@ TEST(Catalog, BuildRefusesBadHeaderAndDocument) {
   EXPECT_THROW(catalog_from_json("[]"), cdtools::Error);
 }
 
-TEST(CatalogTool, RefusedBuildWritesNothingAndKeepsTheOldFile) {
+TEST(CdCatalogTool, RefusedBuildWritesNothingAndKeepsTheOldFile) {
   cdtest::Scratch tmp;
   cdtest::write(tmp / "bad.json", R"({"Programas": [{"Nombre": "Uno"}, {"Nombre": "N", "N_Exe": "DEMASIADO"}]})");
   auto r = cdtest::run(std::string(ZUMBEL_CD_TOOL) + " catalog build " + (tmp / "bad.json") + " -o " +
@@ -213,7 +213,7 @@ TEST(CatalogTool, RefusedBuildWritesNothingAndKeepsTheOldFile) {
   EXPECT_EQ(files, 2);
 }
 
-TEST(CatalogTool, DumpAndBuildThroughTheCommandLine) {
+TEST(CdCatalogTool, DumpAndBuildThroughTheCommandLine) {
   cdtest::Scratch tmp;
   cdtest::write(tmp / "a.json", kTwoPrograms);
   std::string tool = ZUMBEL_CD_TOOL;

@@ -47,7 +47,7 @@ struct Run {
 inline Run run(const std::string& cmd, const Scratch& tmp) {
   Run r;
   std::string out = tmp / "stdout.txt", err = tmp / "stderr.txt";
-  int st = std::system((cmd + " >" + out + " 2>" + err).c_str());
+  int st = std::system(("( " + cmd + " ) >" + out + " 2>" + err).c_str());
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   r.out = slurp(out);
   r.err = slurp(err);

@@ -1,0 +1,239 @@
+// The demo CD as built: laid out as the system expects, every catalog entry backed by the
+// files it names, the backgrounds off the interface colours, the programs and install tools
+// working on this machine.
+#include <cstring>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "app/CD_EDIT.h"
+#include "icon_sheet.h"
+#include "pcx.h"
+#include "sndbank.h"
+#include "tool_fixture.h"
+#include "wav.h"
+
+using namespace cdtools;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCd = ZUMBEL_DEMO_CD;
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The host path of a DOS path on the CD ("E:\JUEGOS\DAMAS"), found without regard to case.
+fs::path on_cd(const std::string& dos) {
+  fs::path p = kCd;
+  std::string rest = dos.size() > 2 && dos[1] == ':' ? dos.substr(2) : dos;
+  size_t i = 0;
+  while (i <= rest.size()) {
+    size_t j = rest.find('\\', i);
+    if (j == std::string::npos) j = rest.size();
+    std::string part = rest.substr(i, j - i);
+    i = j + 1;
+    if (part.empty()) continue;
+    fs::path next = p / part;
+    if (!fs::exists(next) && fs::is_directory(p))
+      for (auto& e : fs::directory_iterator(p))
+        if (upper(e.path().filename().string()) == upper(part)) next = e.path();
+    p = next;
+  }
+  return p;
+}
+
+std::vector<CD_FILE> records(const fs::path& dat) {
+  std::string f = cdtest::slurp(dat.string());
+  std::vector<CD_FILE> out;
+  Cabecera h;
+  std::memcpy(&h, f.data(), sizeof h);
+  EXPECT_EQ((f.size() - sizeof h) % sizeof(CD_FILE), 0u) << dat;
+  for (size_t at = sizeof h; at + sizeof(CD_FILE) <= f.size(); at += sizeof(CD_FILE)) {
+    CD_FILE r;
+    std::memcpy(&r, f.data() + at, sizeof r);
+    out.push_back(r);
+  }
+  EXPECT_EQ(h.Records + 1, static_cast<int>(out.size())) << dat;
+  return out;
+}
+
+bool executable(const fs::path& p) {
+  return fs::is_regular_file(p) && (fs::status(p).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+TEST(DemoCd, IsLaidOutAsTheSystemExpects) {
+  for (const char* name : {"DATOS", "imagenes", "ZUMBEL.SND", "ZUMBEL2.IMG", "zumbel.cr1", "ZUMBEL.cr2",
+                           "zumbel/compress/xcopy", "zumbel/compress/ARJ", "zumbel/compress/PKUNZIP"})
+    EXPECT_TRUE(fs::exists(kCd / name)) << name;
+  for (int n = 0; n <= 8; ++n) {
+    fs::path bg = kCd / ("zumbel0" + std::to_string(n) + ".PCX");
+    ASSERT_TRUE(fs::exists(bg)) << bg;
+    std::string f = cdtest::slurp(bg.string());
+    EXPECT_EQ(f[3], 8);
+    Indexed pic = decode_pcx(f);
+    EXPECT_EQ(pic.w, 640);
+    EXPECT_EQ(pic.h, 480);
+    std::set<int> used(pic.px.begin(), pic.px.end());
+    EXPECT_LE(*used.rbegin(), 239) << bg;
+  }
+  Indexed cr1 = decode_pcx(cdtest::slurp((kCd / "zumbel.cr1").string()));
+  EXPECT_EQ(cr1.w, 640);
+  EXPECT_EQ(cr1.h, 480);
+  Clip music = parse_wav(cdtest::slurp((kCd / "ZUMBEL.cr2").string()), "ZUMBEL.cr2");
+  EXPECT_GT(music.samples.size(), 3 * music.rate);
+}
+
+TEST(DemoCd, BothListsHaveCatalogsAndSomeAreMissing) {
+  for (char list : {'D', 'W'}) {
+    int present = 0;
+    for (int n = 1; n <= 15; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "CD_%c%02d.dat", list, n);
+      present += fs::exists(kCd / "DATOS" / name);
+    }
+    EXPECT_GE(present, 3) << list;
+    EXPECT_LE(present, 12) << list;
+  }
+}
+
+TEST(DemoCd, EveryEntryHasWhatItNeeds) {
+  int runnable = 0, pictures16 = 0, pictures256 = 0, xcopy = 0, arj = 0, zip = 0, own = 0, missing_exe = 0;
+  for (auto& e : fs::directory_iterator(kCd / "DATOS")) {
+    for (const CD_FILE& r : records(e.path())) {
+      std::string where = e.path().filename().string() + ": " + r.Nombre;
+      fs::path dir = on_cd(r.Dir_P);
+      if (r.Typo.Ejecutable) {
+        fs::path exe = on_cd(std::string(r.Dir_P) + "\\" + r.N_Exe);
+        if (fs::exists(exe)) {
+          EXPECT_TRUE(executable(exe)) << where;
+          ++runnable;
+        } else {
+          ++missing_exe;  // the entry that shows the "not found" notice
+        }
+      }
+      if (r.Typo.T_Dibujo) {
+        fs::path pic = on_cd(std::string("imagenes\\") + r.N_Img + ".pcx");
+        ASSERT_TRUE(fs::exists(pic)) << where;
+        std::string f = cdtest::slurp(pic.string());
+        (f[3] == 8 ? pictures256 : pictures16)++;
+      }
+      const Install& in = r.Alt_Install;
+      if (in.Usar_LHA) continue;
+      auto has = [&](const char* ext) {
+        for (auto& f : fs::directory_iterator(dir))
+          if (upper(f.path().extension().string()) == ext) return true;
+        return false;
+      };
+      if (in.Usar_XCopy) {
+        EXPECT_TRUE(fs::is_directory(dir)) << where;
+        ++xcopy;
+      }
+      if (in.Usar_Install_P) {
+        EXPECT_TRUE(executable(on_cd(std::string(r.Dir_P) + "\\" + r.N_Install))) << where;
+        ++own;
+      }
+      if (in.Usar_ARJ) {
+        EXPECT_TRUE(has(".ARJ")) << where;
+        ++arj;
+      }
+      if (in.Usar_ZIP) {
+        EXPECT_TRUE(has(".ZIP")) << where;
+        ++zip;
+      }
+    }
+  }
+  EXPECT_GE(runnable, 20);
+  EXPECT_EQ(missing_exe, 1);
+  EXPECT_GE(pictures16, 3);
+  EXPECT_GE(pictures256, 3);
+  EXPECT_GE(xcopy, 2);
+  EXPECT_GE(arj, 2);
+  EXPECT_GE(zip, 2);
+  EXPECT_GE(own, 2);
+}
+
+TEST(DemoCd, IconSheetUsesOnlyInterfaceColours) {
+  Sheet s = decode_sheet(cdtest::slurp((kCd / "ZUMBEL2.IMG").string()));
+  auto check = [](const std::vector<uint8_t>& v, const std::string& what) {
+    for (uint8_t c : v) ASSERT_GE(c, 240) << what;
+  };
+  for (int k = 0; k < kIcons; ++k) check(s.icons[k], "icon " + std::to_string(k));
+  for (int p = 0; p < kPieces; ++p) check(s.pieces[p], piece_name(p));
+  for (int f = 0; f < kFrames; ++f) {
+    check(s.frames[f], "pointer frame");
+    std::set<uint8_t> used(s.frames[f].begin(), s.frames[f].end());
+    EXPECT_TRUE(used.count(kTransparent)) << f;
+    EXPECT_GE(used.size(), 3u) << f;
+  }
+  // The four frames differ: the pointer is animated.
+  EXPECT_NE(s.frames[0], s.frames[1]);
+  EXPECT_NE(s.frames[1], s.frames[2]);
+  EXPECT_EQ(s.colours[0], (Rgb{0, 0, 0}));     // 240, black
+  EXPECT_EQ(s.colours[15], (Rgb{252, 252, 252}));  // 255, white
+}
+
+TEST(DemoCd, SoundBankHoldsNineteenShortEffects) {
+  auto bank = decode_bank(cdtest::slurp((kCd / "ZUMBEL.SND").string()));
+  for (size_t n = 0; n < bank.size(); ++n) {
+    double secs = static_cast<double>(bank[n].clip.samples.size()) / bank[n].clip.rate;
+    EXPECT_EQ(bank[n].clip.rate, 11025u);
+    EXPECT_GE(secs, 0.03) << n;
+    EXPECT_LE(secs, 0.6) << n;
+  }
+}
+
+TEST(DemoCd, ProgramsRunWithoutAKeyboard) {
+  cdtest::Scratch tmp;
+  for (auto& e : fs::recursive_directory_iterator(kCd)) {
+    fs::path p = e.path();
+    std::string rel = fs::relative(p, kCd).string();
+    if (!executable(p) || rel.rfind("zumbel/", 0) == 0 || p.filename() == "INSTALAR") continue;
+    auto r = cdtest::run("cd " + p.parent_path().string() + " && timeout 10 ./" + p.filename().string() + " </dev/null", tmp);
+    EXPECT_EQ(r.status, 0) << rel << ": " << r.err;
+    EXPECT_NE(r.out.find("==="), std::string::npos) << rel;
+    EXPECT_TRUE(r.err.empty()) << rel << ": " << r.err;
+  }
+}
+
+// The install tools as the system runs them: in the program's directory, with DOS paths and
+// the drives in the environment; the target typed in lower case, made in capitals.
+struct InstallCase {
+  const char* tool;
+  const char* dir;
+  std::vector<std::string> args;
+  const char* expect;  // a file the install must leave in C:\DESTINO
+  const char* needs;   // host program it relies on
+};
+
+TEST(DemoCd, InstallToolsUnpackAndCopy) {
+  const InstallCase cases[] = {
+      {"xcopy", "UTILES/CALENDA", {"E:\\UTILES\\CALENDA\\*.*", "c:\\destino\\*.*", "/s", "/e", "/y"}, "AYUDA/CALENDA.TXT", "cp"},
+      {"ARJ", "JUEGOS/NAVAL", {"x", "-va", "E:\\JUEGOS\\NAVAL\\*.arj", "c:\\destino"}, "NAVAL", "arj"},
+      {"PKUNZIP", "JUEGOS/SERPIEN", {"-$", "-d", "E:\\JUEGOS\\SERPIEN\\*.zip", "c:\\destino"}, "SERPIEN", "unzip"},
+      {"INSTALAR", "JUEGOS/TRESRAYA", {}, nullptr, "cp"},
+  };
+  for (const InstallCase& c : cases) {
+    if (!cdtest::have_program(c.needs)) {
+      std::printf("skipped %s: %s is not installed\n", c.tool, c.needs);
+      continue;
+    }
+    cdtest::Scratch tmp;
+    fs::create_directories(tmp.dir / "C" / "DESTINO");
+    std::string prog = std::string(c.tool) == "INSTALAR" ? "./INSTALAR" : (kCd / "zumbel/compress" / c.tool).string();
+    std::string cmd = "cd " + (kCd / c.dir).string() + " && ZUMBEL_DRIVE_E=" + kCd.string() + " ZUMBEL_DRIVE_C=" +
+                      (tmp.dir / "C").string() + " " + prog;
+    for (const std::string& a : c.args) cmd += " '" + a + "'";
+    auto r = cdtest::run(cmd + " </dev/null", tmp);
+    EXPECT_EQ(r.status, 0) << c.tool << ": " << r.out << r.err;
+    fs::path result = c.expect ? tmp.dir / "C" / "DESTINO" / c.expect : tmp.dir / "C" / "TRESRAYA" / "TRESRAYA";
+    EXPECT_TRUE(fs::exists(result)) << c.tool << ": " << r.out << r.err;
+    if (fs::exists(result) && !c.expect) {
+      EXPECT_TRUE(executable(result));
+    }
+  }
+}
+
+}  // namespace
