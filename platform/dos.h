@@ -59,6 +59,9 @@ interrupt_handler getvect(int intno);
 void setvect(int intno, interrupt_handler handler);
 void disable();
 void enable();
+// The Ctrl-Break routine (INT 23h): 0 from it ends the program, anything else goes on. Closing
+// the window is a Ctrl-Break.
+void ctrlbrk(int (*handler)());
 
 // Timing and the speaker.
 void delay(unsigned ms);

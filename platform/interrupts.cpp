@@ -9,6 +9,7 @@ std::map<uint8_t, IntService> g_services;
 std::map<farptr_t, IntService> g_entries;
 interrupt_handler g_vectors[256];
 bool g_enabled = true;
+int (*g_ctrlbrk)() = nullptr;
 
 // The BIOS's own timer routine: it only counts ticks. Kept as a distinct address so that
 // getvect(8) before any setvect gives something that can be put back.
@@ -26,7 +27,10 @@ void interrupts_reset() {
   for (auto& v : g_vectors) v = nullptr;
   g_vectors[8] = bios_timer_routine;
   g_enabled = true;
+  g_ctrlbrk = nullptr;
 }
+
+bool run_ctrlbrk_handler() { return g_ctrlbrk && g_ctrlbrk() != 0; }
 
 interrupt_handler timer_vector() {
   return g_vectors[8] == bios_timer_routine ? nullptr : g_vectors[8];
@@ -59,5 +63,6 @@ void farcall(farptr_t entry, REGS* regs, SREGS* segs) {
 
 interrupt_handler getvect(int intno) { return pc::g_vectors[intno & 0xFF]; }
 void setvect(int intno, interrupt_handler handler) { pc::g_vectors[intno & 0xFF] = handler; }
+void ctrlbrk(int (*handler)()) { pc::g_ctrlbrk = handler; }
 void disable() { pc::g_enabled = false; }
 void enable() { pc::g_enabled = true; }

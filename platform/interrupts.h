@@ -21,4 +21,8 @@ void interrupts_reset();
 interrupt_handler timer_vector();
 bool interrupts_enabled();
 
+// Runs the program's Ctrl-Break routine (INT 23h, set with ctrlbrk). False when there is none
+// or it asks for the program to be ended.
+bool run_ctrlbrk_handler();
+
 }  // namespace pc

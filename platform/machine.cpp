@@ -26,19 +26,15 @@ std::unique_ptr<host::Script> g_script;
 std::vector<ClockListener> g_listeners;
 bool g_booted = false;
 
-// The user closed the window: the program has no such event, so it is led out the way a user
-// would take it, through its normal shutdown. Alt+S is the main screen's key to leave; one is
-// delivered whenever the program has waited 20 ms with an empty buffer (as a script's keys
-// come), so a screen that ignores the key is not flooded and the next wait gets it again.
-constexpr uint16_t kQuitKey = 0x1F00;  // Alt+S: scan code 1Fh, character 0
-constexpr uint64_t kQuitKeyEveryUs = 20000;
-uint64_t g_quit_key_at = 0;
+// Closing the window is the host's Ctrl-Break: at the program's next wait the INT 23h
+// routine runs (the program's own, set with ctrlbrk, leads it out through its shutdown),
+// once. Without one the program ends as DOS ends it.
+bool g_break_delivered = false;
 
-void deliver_quit_key() {
-  uint64_t now = g_backend->now_us();
-  if (!kbd_empty() || now < g_quit_key_at) return;
-  kbd_push(kQuitKey);
-  g_quit_key_at = now + kQuitKeyEveryUs;
+void deliver_break() {
+  if (g_break_delivered) return;
+  g_break_delivered = true;
+  if (!run_ctrlbrk_handler()) dos::exit(0);
 }
 
 void notify_clock() {
@@ -73,7 +69,7 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
       std::exit(2);
     }
   }
-  g_quit_key_at = 0;
+  g_break_delivered = false;
   g_booted = true;
 }
 
@@ -88,12 +84,11 @@ const MachineConfig& machine_config() { return g_config; }
 bool machine_booted() { return g_booted; }
 host::Backend& machine_backend() { return *g_backend; }
 
-
 void machine_input_poll() {
   uint64_t before = g_backend->now_us();
   g_backend->idle_poll();
   notify_clock();
-  if (g_backend->quit_requested()) deliver_quit_key();
+  if (g_backend->quit_requested()) deliver_break();
   uint64_t elapsed = g_backend->now_us() - before;
   if (g_script) {
     g_script->on_poll(elapsed, !kbd_empty(), machine_sound_playing());

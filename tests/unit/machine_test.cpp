@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/bios_data.h"
+#include "platform/conio.h"
+#include "platform/dos.h"
+#include "test_machine.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A host whose user closes the window after a few polls.
+class ClosingBackend final : public host::Backend {
+ public:
+  uint64_t now_us() override { return now_; }
+  void idle_poll() override {
+    now_ += 1000;
+    ++polls;
+  }
+  void pass_time(uint32_t ms) override { now_ += ms * 1000ull; }
+  bool quit_requested() const override { return polls >= 5; }
+  int polls = 0;
+
+ private:
+  uint64_t now_ = 0;
+};
+
+int g_breaks = 0;
+int count_break() {
+  ++g_breaks;
+  pc::kbd_push(0x011B);  // leads the waiting program on
+  return 1;             // go on
+}
+
+TEST(Machine, ClosingTheWindowRunsTheBreakRoutineOnceAtTheNextWait) {
+  TempDir cd;
+  pc::MachineConfig config;
+  config.cd_dir = cd.path();
+  config.start_dir = cd.path();
+  pc::machine_boot(config, std::make_unique<ClosingBackend>());
+  ctrlbrk(count_break);
+  g_breaks = 0;
+  EXPECT_EQ(getch(), 27);
+  EXPECT_EQ(g_breaks, 1);
+  pc::kbd_push('x');
+  EXPECT_EQ(getch(), 'x');
+  EXPECT_EQ(kbhit(), 0);
+  EXPECT_EQ(g_breaks, 1);
+  pc::machine_shutdown();
+}
+
+TEST(Machine, KeyboardBufferHoldsFifteenKeysAndGivesExtendedKeysInTwoReads) {
+  TempDir cd;
+  Machine m(cd.path(), "");
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(pc::kbd_push(static_cast<uint16_t>('a' + i)));
+  EXPECT_FALSE(pc::kbd_push('z'));
+  EXPECT_NE(peek(0x40, 0x1A), peek(0x40, 0x1C));
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(getch(), 'a' + i);
+  EXPECT_EQ(peek(0x40, 0x1A), peek(0x40, 0x1C));
+  pc::kbd_push(0x4B00);  // Left arrow
+  EXPECT_EQ(getch(), 0);
+  EXPECT_EQ(kbhit(), 1);
+  EXPECT_EQ(getch(), 0x4B);
+  // A key put back comes first, in front of those waiting.
+  pc::kbd_push('b');
+  ungetch('a');
+  EXPECT_EQ(getch(), 'a');
+  EXPECT_EQ(getch(), 'b');
+}
+
+}  // namespace
