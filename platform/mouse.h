@@ -15,4 +15,12 @@ void mouse_host_move(int x, int y);
 void mouse_host_buttons(uint8_t buttons);
 uint8_t mouse_host_buttons_held();
 
+struct Snapshot;
+// True while the driver shows its own pointer (the show/hide counter of functions 1 and 2 at 0).
+bool mouse_cursor_visible();
+// Draws the driver's pointer over a picture of the display while it is shown: the graphics
+// cursor of function 9 when one was set, else the driver's own arrow. What the display shows and
+// what screenshots hold both go through it, after vga_snapshot.
+void mouse_overlay(Snapshot& snap);
+
 }  // namespace pc
