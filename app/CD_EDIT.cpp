@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "LIBS/MAKE_BOT/MAKE_BOT.h"
+#include "app/CD_IMG.h"
+#include "platform/alloc.h"
+#include "platform/conio.h"
 #include "platform/graphics.h"
 #include "platform/rtl.h"
 
@@ -55,7 +59,23 @@ void Cierra_Ficha_CD_in() {
   Fichero_Abierto = 0;
 }
 
+// Clears the text fields of the ten list rows.
+void Borra_Campo_Visual() {
+  setfillstyle(SOLID_FILL, 253);
+  for (int k = 0; k < 10; ++k) bar(16, 238 + 23 * k, 195, 252 + 23 * k);
+}
+
+// The notice boxes cover (200, 212)-(440, 267); the screen under them is saved first and put
+// back afterwards. No notice is shown while the file opens: the one box that could stand there
+// says that a program to install was not found, which would be wrong, and it would flash on
+// every change of list or category. The saved rectangle still serves the error notice.
 int Abre_Ficha_CD_in() {
+  void* Fondo = farmalloc(QX_imagesize(200, 212, 440, 267));
+  if (Fondo) {
+    getimage(200, 212, 440, 267, Fondo);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  }
+
   char Nombre[20];
   Nombre_Ficha_CD_in(Nombre);
   CD_in = dos::fopen(Nombre, "r+b");
@@ -63,23 +83,37 @@ int Abre_Ficha_CD_in() {
   if (!CD_in) CD_in = dos::fopen(Nombre, "rb");
   if (!CD_in) {
     Fichero_Abierto = 0;
+    Borra_Campo_Visual();
     NEW_PUSH = 0;
+    if (Fondo) {
+      Fichero_cd_img(kMsgErrorAbriendo);
+      Espera_Tecla_o_Raton();
+      Anclar_Raton();
+      putimage(200, 212, Fondo, COPY_PUT);
+      farfree(Fondo);
+    }
     return -1;
   }
   Fichero_Abierto = 1;
   dos::rewind(CD_in);
   if (dos::fread(&CD_cabecera, 1, sizeof CD_cabecera, CD_in) < sizeof CD_cabecera) {
+    farfree(Fondo);
     restorecrtmode();
     dos::printf("NO SE PUDO LEER EN EL FICHERO: INDICE");
     dos::exit(1);
   }
   dos::fseek(CD_in, kCabeceraSize, DOS_SEEK_SET);
   if (dos::fread(&CD_in1, 1, sizeof CD_in1, CD_in) < sizeof CD_in1) {
+    farfree(Fondo);
     restorecrtmode();
     dos::printf("NO SE PUDO LEER EN EL FICHERO: DATOS");
     dos::exit(1);
   }
   Termina_Campos(&CD_in1);
+  if (Fondo) {
+    putimage(200, 212, Fondo, COPY_PUT);
+    farfree(Fondo);
+  }
   return 1;
 }
 
@@ -91,5 +125,23 @@ void GetLineCD_in() {
   if (dos::fread(&leido, 1, sizeof leido, CD_in) == sizeof leido) {
     Termina_Campos(&leido);
     CD_in1 = leido;
+  }
+}
+
+void Menu_de_Edicion() {
+  int ok = 0;
+  while (ok == 0) {
+    int resultado = Comprueba_Secuencia(1);
+    switch (resultado) {
+      case -2:
+      case -1:
+        getch();  // the key the sequence left for us
+        break;
+      case 19:  // "    Salir"
+        ok = 1;
+        break;
+      default:
+        break;
+    }
   }
 }

@@ -85,10 +85,15 @@ extern char NEW_PUSH;
 // The catalog file name for Items_for and Item_select ("DATOS\CD_D01.dat"); buf holds 20.
 void Nombre_Ficha_CD_in(char* buf);
 int Abre_Ficha_CD_in();
+// Clears the ten list rows' text fields (solid, colour 253).
+void Borra_Campo_Visual();
 void GetLineCD_in();
 // Closes the open catalog, if any.
 void Cierra_Ficha_CD_in();
 // Bounds every text field of a record read from a file to its size.
 void Termina_Campos(CD_FILE* r);
+
+// The main menu: takes the user's choices on the main screen until "    Salir".
+void Menu_de_Edicion();
 
 void CD_EDIT_init();

@@ -4,6 +4,7 @@
 
 #include "app/CD_EDIT.h"
 #include "app/ZUMBEL.h"
+#include "platform/bios_data.h"
 #include "test_machine.h"
 
 using namespace testing_support;
@@ -92,9 +93,11 @@ TEST_F(Catalog, OpensAndReadsRecordNAtItsOffset) {
 TEST_F(Catalog, MissingFileGivesMinusOneAndDropsTheSelection) {
   boot();
   NEW_PUSH = 1;
+  pc::kbd_push(0x011B);  // the key that closes the error notice
   EXPECT_EQ(Abre_Ficha_CD_in(), -1);
   EXPECT_EQ(Fichero_Abierto, 0);
   EXPECT_EQ(NEW_PUSH, 0);
+  EXPECT_EQ(pc::kbd_count(), 1);  // left for the menu loop
 }
 
 TEST_F(Catalog, TextFieldsAreReadWithinTheirSize) {
