@@ -1,0 +1,93 @@
+// A headless PC for the tests of the button toolkit, the layouts and the icons: virtual time,
+// input that arrives at chosen moments of that time, the graphics mode on.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LIBS/MAKE_BOT/MAKE_BOT.h"
+#include "app/CD_IMG.h"
+#include "platform/bios_data.h"
+#include "platform/graphics.h"
+#include "platform/host/host.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/vga.h"
+#include "test_machine.h"
+#include "video/CD_ICONS.h"
+
+namespace testing_support {
+
+// Virtual time as headless; each action runs at the first poll or delay at or after its time.
+class TimedBackend final : public host::Backend {
+ public:
+  uint64_t now_us() override { return now_; }
+  void idle_poll() override {
+    now_ += 1000;
+    ++polls_;
+    run_due();
+  }
+  void pass_time(uint32_t ms) override {
+    now_ += ms * 1000ull;
+    run_due();
+  }
+  void at_ms(uint64_t ms, std::function<void()> action) {
+    actions_.emplace_back(ms * 1000, std::move(action));
+  }
+  int polls() const { return polls_; }
+  // echo: also to standard error, where death tests look for a fatal message.
+  void console_output(const std::string& utf8) override {
+    console += utf8;
+    if (echo) std::fputs(utf8.c_str(), stderr);
+  }
+  std::string console;
+  bool echo = false;
+
+ private:
+  void run_due() {
+    for (size_t i = 0; i < actions_.size();) {
+      if (actions_[i].first <= now_) {
+        auto act = std::move(actions_[i].second);
+        actions_.erase(actions_.begin() + static_cast<long>(i));
+        act();
+      } else {
+        ++i;
+      }
+    }
+  }
+  uint64_t now_ = 0;
+  int polls_ = 0;
+  std::vector<std::pair<uint64_t, std::function<void()>>> actions_;
+};
+
+// Boots the PC with the CD at cd, with or without a mouse driver, and resets the toolkit,
+// the layouts and the icons.
+struct UiMachine {
+  TempDir cd, c;
+  TimedBackend* backend = nullptr;
+
+  explicit UiMachine(bool mouse = true) {
+    pc::MachineConfig config;
+    config.cd_dir = cd.path();
+    config.start_dir = cd.path();
+    config.drives.emplace_back('C', c.path());
+    config.mouse = mouse;
+    auto b = std::make_unique<TimedBackend>();
+    backend = b.get();
+    pc::machine_boot(config, std::move(b));
+    MAKE_BOT_init();
+    CD_IMG_init();
+    CD_ICONS_init();
+  }
+  ~UiMachine() {
+    MAKE_BOT_init();
+    CD_ICONS_init();
+    pc::machine_shutdown();
+  }
+};
+
+}  // namespace testing_support
