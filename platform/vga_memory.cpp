@@ -40,7 +40,7 @@ int g_window_plane = -1;
 
 void map_window(size_t at) {
   if (at == g_window_at) return;
-  void* p = ::mmap(g_window, kBankSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, g_fd,
+  void* p = ::mmap(g_window, kBankSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, g_fd,
                    static_cast<off_t>(at));
   if (p == MAP_FAILED) fail("zumbel: video window");
   g_window_at = at;

@@ -14,12 +14,6 @@ int alto;
 char bits_pixel;
 unsigned char* dir_vga;
 
-// The decoder's place in the frame buffer: bank, 16-bit offset in the window, and how many
-// bytes have been written (those past the screen's last are dropped).
-static int banco;
-static unsigned short desplazamiento;
-static long escritos;
-
 static const long kPixelesPantalla = 640L * 480L;
 
 void CD_PCX_init() {
@@ -27,9 +21,6 @@ void CD_PCX_init() {
   alto = 0;
   bits_pixel = 0;
   dir_vga = nullptr;
-  banco = 0;
-  desplazamiento = 0;
-  escritos = 0;
 }
 
 [[noreturn]] static void Error_Dibujo(const char* mensaje) {
@@ -74,52 +65,103 @@ void Inicializa_Dibujo(int L_Imagen, const char* N_Imagen2) {
   dibujo_640_x_480_256_c(handle);
 }
 
-// One byte at the write position, then on to the next; when the offset wraps past the end of
-// the window, the next bank is selected.
-static inline void Pon_Pixel(unsigned char color) {
-  if (escritos >= kPixelesPantalla) return;
-  *dir_vga++ = color;
-  ++escritos;
-  if (++desplazamiento == 0) {
-    CHANGE_BANK(++banco);
-    dir_vga = static_cast<unsigned char*>(MK_FP(0xA000, 0));
+// The decoder's place in the frame buffer: the write position in the window, the bank, and how
+// many bytes the window still takes before its 16-bit offset wraps past FFFFh or the screen ends
+// (bank 4 holds the last 45,056 bytes on screen; bytes past them are dropped).
+struct Ventana {
+  unsigned char* dir;
+  int banco;
+  long quedan;
+};
+
+static const long kUltimoBanco = kPixelesPantalla / 0x10000L;
+static const long kBytesUltimoBanco = kPixelesPantalla % 0x10000L;
+
+static long Bytes_Del_Banco(int banco) { return banco < kUltimoBanco ? 0x10000L : kBytesUltimoBanco; }
+
+// The window is full: at a wrap of the offset, the next bank is selected and the position goes
+// back to the start of the window; at the end of the screen nothing more is taken.
+static void Fin_Ventana(Ventana& v) {
+  if (v.banco >= kUltimoBanco) return;
+  CHANGE_BANK(++v.banco);
+  v.dir = static_cast<unsigned char*>(MK_FP(0xA000, 0));
+  v.quedan = Bytes_Del_Banco(v.banco);
+}
+
+static inline void Pon_Pixel(Ventana& v, unsigned char color) {
+  if (v.quedan == 0) return;
+  *v.dir++ = color;
+  if (--v.quedan == 0) Fin_Ventana(v);
+}
+
+static inline void Pon_Pixeles(Ventana& v, unsigned char color, long cuenta) {
+  while (cuenta > 0 && v.quedan > 0) {
+    long n = cuenta < v.quedan ? cuenta : v.quedan;
+    std::memset(v.dir, color, static_cast<size_t>(n));
+    v.dir += n;
+    cuenta -= n;
+    v.quedan -= n;
+    if (v.quedan == 0) Fin_Ventana(v);
   }
 }
 
+// Bytes of the file through a block buffer: one call into the file layer per block instead of
+// one per byte, which costs more than the decoding itself.
+static const size_t kBloque = 4096;
+
+struct Lector {
+  dos::FILE* f;
+  unsigned char* bloque;
+  size_t pos, fin;
+};
+
+static inline int Lee_Byte(Lector& l) {
+  if (l.pos == l.fin) {
+    l.fin = dos::fread(l.bloque, 1, kBloque, l.f);
+    l.pos = 0;
+    if (l.fin == 0) return -1;
+  }
+  return l.bloque[l.pos++];
+}
+
 void dibujo_640_x_480_256_c(dos::FILE* handle) {
-  int b, cuenta, valor, i;
-  unsigned char paleta[768];
+  int b, valor, i, fila, resto = 0;
+  Ventana v{nullptr, 0, Bytes_Del_Banco(0)};
+  unsigned char bloque[kBloque];
+  Lector l{handle, bloque, 0, 0};
 
   dos::fseek(handle, 128, DOS_SEEK_SET);
-  banco = 0;
-  desplazamiento = 0;
-  escritos = 0;
-  CHANGE_BANK(banco);
-  dir_vga = static_cast<unsigned char*>(MK_FP(0xA000, 0));
+  CHANGE_BANK(v.banco);
+  v.dir = static_cast<unsigned char*>(MK_FP(0xA000, 0));
 
-  for (alto = 480; alto > 0; alto--) {
-    ancho = 640;
-    while (ancho > 0) {
-      b = dos::fgetc(handle);
+  // The row counters live in registers while decoding; ancho and alto get their final values.
+  for (fila = 480; fila > 0; fila--) {
+    resto = 640;
+    while (resto > 0) {
+      b = Lee_Byte(l);
       if (b < 0) break;  // the file ends early: the rest of the screen stays as it was
       if (b > 0xC0) {
-        cuenta = b & 0x3F;
-        valor = dos::fgetc(handle);
+        valor = Lee_Byte(l);
         if (valor < 0) break;
-        for (i = 0; i < cuenta; i++) Pon_Pixel(static_cast<unsigned char>(valor));
-        ancho -= cuenta;
+        Pon_Pixeles(v, static_cast<unsigned char>(valor), b & 0x3F);
+        resto -= b & 0x3F;
       } else {
-        Pon_Pixel(static_cast<unsigned char>(b));
-        ancho--;
+        Pon_Pixel(v, static_cast<unsigned char>(b));
+        resto--;
       }
     }
-    if (ancho > 0) break;
+    if (resto > 0) break;
   }
+  ancho = resto;
+  alto = fila;
+  dir_vga = v.dir;
 
-  dos::fgetc(handle);  // the palette marker, whatever it holds
-  std::memset(paleta, 0, sizeof paleta);
-  dos::fread(paleta, 1, sizeof paleta, handle);
-  for (i = 0; i < 720; i++) dac[i] = static_cast<char>(paleta[i] >> 2);
-  for (i = 720; i < 768; i++) newdac[i] = static_cast<char>(paleta[i] >> 2);
+  Lee_Byte(l);  // the palette marker, whatever it holds
+  for (i = 0; i < 768; i++) {
+    b = Lee_Byte(l);
+    if (b < 0) b = 0;  // a palette cut short is black
+    if (i < 720) dac[i] = static_cast<char>(b >> 2);
+    else newdac[i] = static_cast<char>(b >> 2);
+  }
   dos::fclose(handle);
 }
