@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/mouse.h"
 #include "platform/vga.h"
 
 namespace pc {
@@ -11,6 +12,7 @@ namespace pc {
 bool screenshot_write(const std::string& path, std::string* error) {
   Snapshot snap;
   vga_snapshot(snap);
+  mouse_overlay(snap);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     if (error) *error = "cannot write " + path;
@@ -29,8 +31,8 @@ bool screenshot_write(const std::string& path, std::string* error) {
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_color pal[256];
-  for (int i = 0; i < 256; ++i) pal[i] = {snap.palette[i][0], snap.palette[i][1], snap.palette[i][2]};
-  png_set_PLTE(png, info, pal, 256);
+  for (int i = 0; i < snap.colours; ++i) pal[i] = {snap.palette[i][0], snap.palette[i][1], snap.palette[i][2]};
+  png_set_PLTE(png, info, pal, snap.colours);
   png_write_info(png, info);
   for (int y = 0; y < snap.height; ++y)
     png_write_row(png, snap.index.data() + static_cast<size_t>(y) * snap.width);

@@ -1,0 +1,253 @@
+// The SDL2 backend: the emulated display in a window (the index picture through the DAC into a
+// streaming texture, scaled by whole numbers), the host's keyboard and mouse into the PC, and a
+// real clock that waits on the event queue instead of spinning.
+#include "platform/host/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/bios_data.h"
+#include "platform/host/sdl/sdl_keys.h"
+#include "platform/mouse.h"
+#include "platform/pckeys.h"
+#include "platform/rtl.h"
+#include "platform/vga.h"
+
+namespace host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr uint64_t kShortestPressUs = 20000;
+
+class SdlBackend final : public Backend {
+ public:
+  ~SdlBackend() override { close_window(); }
+
+  bool open(const pc::MachineConfig& config, std::string* error);
+
+  uint64_t now_us() override {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+  }
+
+  // Up to 1 ms on the event queue, then whatever else has come.
+  void idle_poll() override {
+    new_batch();
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, 1)) handle(ev);
+    drain();
+  }
+
+  void pass_time(uint32_t ms) override { wait_until(now_us() + static_cast<uint64_t>(ms) * 1000); }
+  void pass_time_us(uint64_t us) override { wait_until(now_us() + us); }
+
+  // Called by the card at the start of a frame whose picture changed.
+  void display_changed() override { present(); }
+
+  bool quit_requested() const override { return quit_; }
+
+  void shutdown() override { close_window(); }
+
+ private:
+  void close_window();
+  void wait_until(uint64_t t_us);
+  void drain() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handle(ev);
+  }
+  void handle(const SDL_Event& ev);
+  void new_batch();
+  void close_requested();
+  void mouse_moved(int x, int y);
+  void present();
+  void redraw();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Clock::time_point start_ = Clock::now();
+  pc::Snapshot snap_;
+  std::vector<uint32_t> argb_;
+  SDL_Rect shown_{0, 0, pc::kScreenW, pc::kScreenH};  // the picture's part of the texture
+  uint8_t buttons_ = 0;
+  uint8_t held_release_ = 0;      // releases of presses too short for the program to see
+  uint64_t pressed_at_us_[3]{};   // when each button went down
+  int close_requests_ = 0;
+  bool quit_ = false;
+  bool video_up_ = false;
+  // Audio output opens here when the sound devices get a host output (a later issue).
+};
+
+bool SdlBackend::open(const pc::MachineConfig& config, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    close_window();
+    return false;
+  };
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    return fail("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+  video_up_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("zumbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             pc::kScreenW * config.scale, pc::kScreenH * config.scale, flags);
+  if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_RenderSetLogicalSize(renderer_, pc::kScreenW, pc::kScreenH);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               pc::kScreenW, pc::kScreenH);
+  if (!texture_) return fail(std::string("cannot make the screen texture: ") + SDL_GetError());
+  argb_.assign(static_cast<size_t>(pc::kScreenW) * pc::kScreenH, 0xFF000000u);
+  SDL_UpdateTexture(texture_, nullptr, argb_.data(), pc::kScreenW * 4);
+  redraw();
+  // The mouse driver draws its pointer into the picture; the host's would be a second one.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  start_ = Clock::now();
+  return true;
+}
+
+void SdlBackend::close_window() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (video_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_up_ = false;
+}
+
+// Sleeps on the event queue in whole milliseconds and the last part in a short sleep, taking
+// in events all the while.
+void SdlBackend::wait_until(uint64_t t_us) {
+  new_batch();
+  for (;;) {
+    uint64_t now = now_us();
+    if (now >= t_us) break;
+    uint64_t left = t_us - now;
+    SDL_Event ev;
+    if (left >= 1000) {
+      if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<uint64_t>(left / 1000, 100)))) handle(ev);
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(left));
+    }
+  }
+  drain();
+}
+
+// The program sees the mouse only when it polls, and may look only now and then (a pointer
+// animation between looks): a click is held down long enough to be seen, as the script holds
+// its clicks from one delivery point to the next.
+void SdlBackend::new_batch() {
+  if (!held_release_) return;
+  uint64_t now = now_us();
+  for (uint8_t bit : {pc::kMouseLeft, pc::kMouseRight}) {
+    if (!(held_release_ & bit) || now < pressed_at_us_[bit] + kShortestPressUs) continue;
+    held_release_ = static_cast<uint8_t>(held_release_ & ~bit);
+    buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
+    pc::mouse_host_buttons(buttons_);
+  }
+}
+
+void SdlBackend::close_requested() {
+  // The first close leads the program out through its own shutdown (see machine_input_poll);
+  // a second one ends it at once.
+  if (++close_requests_ >= 2) dos::exit(0);
+  quit_ = true;
+}
+
+void SdlBackend::mouse_moved(int x, int y) {
+  pc::mouse_host_move(std::clamp(x, 0, pc::kScreenW - 1), std::clamp(y, 0, pc::kScreenH - 1));
+}
+
+void SdlBackend::handle(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      close_requested();
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        redraw();
+      break;
+    case SDL_KEYDOWN:
+      if (auto word = sdl_key_word(ev.key.keysym)) pc::kbd_push(*word);
+      break;
+    case SDL_TEXTINPUT:
+      if (sdl_text_suppressed(static_cast<uint16_t>(SDL_GetModState()))) break;
+      for (char c : sdl_text_bytes(ev.text.text)) pc::kbd_push(pc::key_for_char(static_cast<uint8_t>(c)));
+      break;
+    case SDL_MOUSEMOTION:
+      mouse_moved(ev.motion.x, ev.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      uint8_t bit = ev.button.button == SDL_BUTTON_LEFT    ? pc::kMouseLeft
+                    : ev.button.button == SDL_BUTTON_RIGHT ? pc::kMouseRight
+                                                           : 0;
+      if (!bit) break;
+      mouse_moved(ev.button.x, ev.button.y);
+      if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_ = static_cast<uint8_t>(buttons_ | bit);
+        held_release_ = static_cast<uint8_t>(held_release_ & ~bit);
+        pressed_at_us_[bit] = now_us();
+      } else if (now_us() < pressed_at_us_[bit] + kShortestPressUs) {
+        held_release_ = static_cast<uint8_t>(held_release_ | bit);
+        break;
+      } else {
+        buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
+      }
+      pc::mouse_host_buttons(buttons_);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The picture through the DAC into the texture; text mode's 400 lines sit in the middle of the
+// 480, as a monitor centres them.
+void SdlBackend::present() {
+  if (!texture_) return;
+  pc::vga_snapshot(snap_);
+  pc::mouse_overlay(snap_);
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i)
+    lut[i] = 0xFF000000u | (static_cast<uint32_t>(snap_.palette[i][0]) << 16) |
+             (static_cast<uint32_t>(snap_.palette[i][1]) << 8) | snap_.palette[i][2];
+  size_t n = static_cast<size_t>(snap_.width) * snap_.height;
+  for (size_t i = 0; i < n; ++i) argb_[i] = lut[snap_.index[i]];
+  shown_ = {0, 0, snap_.width, snap_.height};
+  SDL_UpdateTexture(texture_, &shown_, argb_.data(), snap_.width * 4);
+  redraw();
+
+}
+
+void SdlBackend::redraw() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect dst{0, (pc::kScreenH - shown_.h) / 2, shown_.w, shown_.h};
+  SDL_RenderCopy(renderer_, texture_, &shown_, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(const pc::MachineConfig& config, std::string* error) {
+  auto backend = std::make_unique<SdlBackend>();
+  if (!backend->open(config, error)) return nullptr;
+  return backend;
+}
+
+}  // namespace host

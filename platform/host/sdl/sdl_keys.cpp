@@ -1,0 +1,84 @@
+#include "platform/host/sdl/sdl_keys.h"
+
+#include <cstring>
+
+#include "platform/cp850.h"
+#include "platform/pckeys.h"
+
+namespace host {
+namespace {
+
+// The key's name as the script spells it, without modifiers; empty when it has none.
+const char* base_name(SDL_Keycode sym, bool num_lock) {
+  switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "enter";
+    case SDLK_ESCAPE: return "esc";
+    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_TAB: return "tab";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_HOME: return "home";
+    case SDLK_END: return "end";
+    case SDLK_PAGEUP: return "pgup";
+    case SDLK_PAGEDOWN: return "pgdn";
+    case SDLK_INSERT: return "insert";
+    case SDLK_DELETE: return "delete";
+    default: break;
+  }
+  if (num_lock) return "";
+  // The keypad without Num Lock is the cursor block.
+  switch (sym) {
+    case SDLK_KP_8: return "up";
+    case SDLK_KP_2: return "down";
+    case SDLK_KP_4: return "left";
+    case SDLK_KP_6: return "right";
+    case SDLK_KP_7: return "home";
+    case SDLK_KP_1: return "end";
+    case SDLK_KP_9: return "pgup";
+    case SDLK_KP_3: return "pgdn";
+    case SDLK_KP_0: return "insert";
+    case SDLK_KP_PERIOD: return "delete";
+    default: return "";
+  }
+}
+
+// Left Alt is the PC's Alt; the right one is left to the layout (AltGr types characters).
+bool alt_held(uint16_t mod) { return (mod & KMOD_LALT) != 0; }
+bool ctrl_held(uint16_t mod) { return (mod & KMOD_CTRL) != 0; }
+
+}  // namespace
+
+std::optional<uint16_t> sdl_key_word(const SDL_Keysym& key) {
+  uint16_t mod = key.mod;
+  SDL_Keycode sym = key.sym;
+  std::string prefix = alt_held(mod) ? "alt+" : ctrl_held(mod) ? "ctrl+" : (mod & KMOD_SHIFT) ? "shift+" : "";
+
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+    std::string name = prefix + "f" + std::to_string(sym - SDLK_F1 + 1);
+    return pc::key_by_name(name);
+  }
+  if (sym == SDLK_TAB && (mod & KMOD_SHIFT)) return pc::key_word(pc::kScanTab, 0);  // back tab
+  if (const char* name = base_name(sym, (mod & KMOD_NUM) != 0); *name) return pc::key_by_name(name);
+  bool letter = sym >= SDLK_a && sym <= SDLK_z;
+  bool digit = sym >= SDLK_0 && sym <= SDLK_9;
+  if (alt_held(mod) && (letter || digit || sym == SDLK_MINUS || sym == SDLK_EQUALS))
+    return pc::key_by_name("alt+" + std::string(1, static_cast<char>(sym)));
+  if (ctrl_held(mod) && letter) return pc::key_by_name("ctrl+" + std::string(1, static_cast<char>(sym)));
+  return std::nullopt;
+}
+
+bool sdl_text_suppressed(uint16_t mod) { return alt_held(mod) || ctrl_held(mod); }
+
+std::string sdl_text_bytes(const char* utf8) {
+  std::string out;
+  std::string_view s(utf8, std::strlen(utf8));
+  for (size_t i = 0; i < s.size();) {
+    int b = cp850::from_unicode(cp850::next_utf8(s, i));
+    if (b > 0) out += static_cast<char>(b);
+  }
+  return out;
+}
+
+}  // namespace host
