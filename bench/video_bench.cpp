@@ -1,0 +1,112 @@
+// The background picture decoded through the emulated window (file to frame buffer) against
+// SDL2_image's IMG_Load of the same file, for a noisy and a smooth 640 x 480 picture made with
+// ImageMagick at set-up; and the CPU cost of one palette fade, whose retrace waits take no host
+// time on the headless clock.
+//
+// Targets: decode <= 0.35 x IMG_Load (counter "vs_IMG_Load"); a fade <= 10 ms of CPU.
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/host/headless/headless.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+#include "video/CD_PCX.h"
+#include "video/SUPERVGA.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Bench {
+  std::string dir;
+  Bench() {
+    char tmpl[] = "/tmp/zumbel-bench-XXXXXX";
+    dir = ::mkdtemp(tmpl);
+    // Noisy: plasma quantised with dithering; smooth: blurred plasma without, so long runs.
+    make("NOISY.PCX", "plasma:fractal -colors 240");
+    make("SMOOTH.PCX", "plasma:fractal -blur 0x12 +dither -colors 240");
+    pc::MachineConfig config;
+    config.cd_dir = dir;
+    config.start_dir = dir;
+    config.drives.emplace_back('C', dir);
+    config.headless = false;  // no script: the machine never ends the run on its own
+    pc::machine_boot(config, host::make_headless_backend());
+    SUPERVGA_init();
+    CD_PCX_init();
+    InicializaSVGA();
+  }
+  ~Bench() {
+    pc::machine_shutdown();
+    std::filesystem::remove_all(dir);
+  }
+  void make(const char* name, const std::string& how) {
+    std::string cmd = std::string(ZUMBEL_CONVERT) + " -seed 5 -size 640x480 " + how +
+                      " -type Palette PCX:" + dir + "/" + name;
+    if (std::system(cmd.c_str()) != 0) {
+      std::fprintf(stderr, "cannot make %s with ImageMagick\n", name);
+      std::exit(1);
+    }
+  }
+};
+
+Bench& bench() {
+  static Bench b;
+  return b;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Each iteration decodes the file and then loads it with IMG_Load, so both see the same cache;
+// the iteration's time is the decode's.
+void BM_Background(benchmark::State& state, const char* name) {
+  Bench& b = bench();
+  std::string path = b.dir + "/" + name;
+  double decode = 0, img = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Inicializa_Dibujo(-2, name);
+    auto t1 = Clock::now();
+    SDL_Surface* s = IMG_Load(path.c_str());
+    auto t2 = Clock::now();
+    if (!s) {
+      state.SkipWithError(IMG_GetError());
+      break;
+    }
+    SDL_FreeSurface(s);
+    benchmark::DoNotOptimize(pc::vga_framebuffer()[307199]);
+    state.SetIterationTime(seconds(t1 - t0));
+    decode += seconds(t1 - t0);
+    img += seconds(t2 - t1);
+  }
+  state.counters["IMG_Load_ms"] = benchmark::Counter(img * 1e3 / static_cast<double>(state.iterations()));
+  state.counters["vs_IMG_Load"] = benchmark::Counter(img > 0 ? decode / img : 0);
+  state.counters["file_KB"] =
+      benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)) / 1024.0);
+}
+BENCHMARK_CAPTURE(BM_Background, noisy, "NOISY.PCX")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Background, smooth, "SMOOTH.PCX")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FadeIn(benchmark::State& state) {
+  bench();
+  for (int i = 0; i < 768; ++i) dac[i] = static_cast<char>(i % 64);
+  for (auto _ : state) ENCIENDE_PANTALLA(dac);
+}
+BENCHMARK(BM_FadeIn)->Unit(benchmark::kMillisecond);
+
+void BM_FadeOut(benchmark::State& state) {
+  bench();
+  for (int i = 0; i < 768; ++i) dac[i] = static_cast<char>(i % 64);
+  for (auto _ : state) APAGA_PANTALLA(dac);
+}
+BENCHMARK(BM_FadeOut)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
