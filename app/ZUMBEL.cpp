@@ -3,14 +3,23 @@
 #include <cctype>
 #include <cstring>
 
+#include "LIBS/MAKE_BOT/MAKE_BOT.h"
 #include "app/CD_CFG.h"
 #include "app/CD_EDIT.h"
+#include "app/CD_IMG.h"
+#include "platform/alloc.h"
 #include "platform/conio.h"
 #include "platform/cp850.h"
 #include "platform/crt0.h"
+#include "platform/dos.h"
 #include "platform/dosio.h"
+#include "platform/graphics.h"
+#include "platform/rtl.h"
 #include "sound/SB.h"
 #include "sound/VOCPLAY.h"
+#include "video/CD_ICONS.h"
+#include "video/CD_PCX.h"
+#include "video/SUPERVGA.h"
 #include "xms/XMSSUPP.h"
 
 char _XMS = 1;
@@ -24,6 +33,11 @@ void ZUMBEL_init() {
   _VerImagen = 1;
   CD_EDIT_init();
   CD_CFG_init();
+  CD_IMG_init();
+  MAKE_BOT_init();
+  SUPERVGA_init();
+  CD_PCX_init();
+  CD_ICONS_init();
   XMSSUPP_init();
   SB_init();
   VOCPLAY_init();
@@ -36,6 +50,43 @@ void Chequea_Bancos() {
   if (!error) return;
   for (int n = 0; n < 5; ++n) dos::printf("Bank%d %s\n", n + 1, Bancos[n]->cError);
   _XMS = 0;
+}
+
+// INT 10h AX=1012h: loads all 256 DAC registers from a palette.
+static void Carga_Paleta(char* paleta) {
+  REGS r{};
+  SREGS sr{};
+  farptr_t tabla = far_address(paleta);
+  r.x.ax = 0x1012;
+  r.x.bx = 0;
+  r.x.cx = 256;
+  sr.es = static_cast<uint16_t>(tabla >> 16);
+  r.x.dx = static_cast<uint16_t>(tabla & 0xFFFF);
+  int86x(0x10, &r, &r, &sr);
+}
+
+// The shutdown once the menu has been left: graphics, memory and the farewell texts.
+static void Termina_Zumbel() {
+  Libera_Raton_Animado();
+  APAGA_PANTALLA(dac);
+  closegraph();
+  farfree(Icono);
+  Icono = nullptr;
+  DeInitSB();
+  for (XmsSupp* b : Bancos) FreeXms(b);
+  Chequea_Bancos();
+  cprintf("\n\r");
+  cprintf("Gracias por utilizar mi Software\n\r");
+  cprintf("\n\r");
+  cprintf("¡¡¡ El autor de este programa no se hace responsable de la utilización\n\r"_cp);
+  cprintf("    del mismo, para la catalogación de CD's con contenido pirata.     !!!\n\r"_cp);
+  cprintf("\n\r");
+}
+
+// Ctrl-Break (the window closed): the program leaves through its normal shutdown.
+static int Fin_por_Break() {
+  Termina_Zumbel();
+  dos::exit(0);
 }
 
 int main(int argc, char* argv[]) {
@@ -60,8 +111,6 @@ int main(int argc, char* argv[]) {
       Sonido_Anulado = 1;
     }
   }
-  (void)L_Imagen;
-  (void)N_Imagen2;
 
   // 1. Title.
   clrscr();
@@ -106,15 +155,46 @@ int main(int argc, char* argv[]) {
   for (XmsSupp* b : Bancos) AllocXms(64, b);
   Chequea_Bancos();
 
-  // Shutdown.
-  DeInitSB();
-  for (XmsSupp* b : Bancos) FreeXms(b);
-  Chequea_Bancos();
-  cprintf("\n\r");
-  cprintf("Gracias por utilizar mi Software\n\r");
-  cprintf("\n\r");
-  cprintf("¡¡¡ El autor de este programa no se hace responsable de la utilización\n\r"_cp);
-  cprintf("    del mismo, para la catalogación de CD's con contenido pirata.     !!!\n\r"_cp);
-  cprintf("\n\r");
+  // 7. Graphics, and a black palette for everything drawn until the fade-in.
+  InicializaSVGA();
+  std::memset(dac, 0, sizeof dac);
+  Carga_Paleta(dac);
+
+  // 8-9. Background picture.
+  if (!CD_CFG1.Without_Backgr) Inicializa_Dibujo(L_Imagen, N_Imagen2);
+
+  // 10. The button set.
+  if (Fichero_cd_img(0) != 1) {
+    closegraph();
+    cprintf("\n\rError en la CARGA DE BOTONES");
+    dos::exit(112);
+  }
+
+  // 11. The main screen's frames, buttons and labels.
+  Fichero_cd_img(1);
+  Imprime_Secuencia(1);
+  Fichero_cd_img(2);
+
+  // 12. The mouse and the animated pointer.
+  PunteroRaton = 100;
+  inicializa_raton_grafico(0, 0, 618, 460);
+  if (PunteroRaton != 100) {
+    closegraph();
+    cprintf("Memoria_Insuficiente para el RATON\n\r");
+    dos::exit(1);
+  }
+
+  // 13. Icons, then the screen fades in.
+  Inicializa_Iconos();
+  Coloca_Iconos_Dos_Windows();
+  Coloca_Iconos(1);
+  ENCIENDE_PANTALLA(dac);
+
+  // 14. The main menu.
+  True_Push = 1;
+  ctrlbrk(Fin_por_Break);
+  Menu_de_Edicion();
+
+  Termina_Zumbel();
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../unit/test_machine.h"
+#include "cd_tree.h"
 #include "run_zumbel.h"
 
 using namespace testing_support;
@@ -49,9 +50,14 @@ std::string bank_lines(const std::string& text) {
 class Startup : public ::testing::Test {
  protected:
   TempDir cd, c;
-  void SetUp() override { write_file(cd / "ZUMBEL.SND", std::string(147 + 19 * 22, '\0')); }
+  TempDir work;
+  void SetUp() override {
+    e2e::make_cd_tree(cd.path());
+    write_file(work / "leave.script", "key alt+s\n");
+  }
   e2e::Run run(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--headless", "--cd", cd.path(), "--drive", "C=" + c.path()};
+    std::vector<std::string> args = {"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
+                                     "--script", work / "leave.script"};
     args.insert(args.end(), extra.begin(), extra.end());
     return e2e::run_zumbel(args);
   }
@@ -78,7 +84,8 @@ TEST_F(Startup, SoundOffInTheOptionsFile) {
 
 TEST_F(Startup, NoSndArgumentWithoutAWritableDriveC) {
   e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive",
-                                "C=" + (c / "no-such-dir"), "-NO_SND"});
+                                "C=" + (c / "no-such-dir"), "--script", work / "leave.script",
+                                "-NO_SND"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kTitle + kCfg + kNoSound + kBankOk + kXms + kDriverBox + kFarewell);
 }
