@@ -26,8 +26,11 @@ endforeach()
 run(${TOOL} pcx ${WORK}/zumbel.cr1.png -o ${OUT}/zumbel.cr1)
 file(COPY_FILE ${WORK}/ZUMBEL.cr2.wav ${OUT}/ZUMBEL.cr2)
 run(${TOOL} icons ${WORK}/iconos -o ${OUT}/ZUMBEL2.IMG)
-file(GLOB effects ${WORK}/sonidos/*.WAV)
-list(SORT effects)
+file(STRINGS ${WORK}/sonidos/ORDEN.TXT names)
+set(effects)
+foreach(name ${names})
+  list(APPEND effects ${WORK}/sonidos/${name})
+endforeach()
 run(${TOOL} sndbank ${effects} -o ${OUT}/ZUMBEL.SND)
 
 # Catalogs.

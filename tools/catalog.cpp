@@ -223,7 +223,8 @@ std::string catalog_to_json(const std::string& dat, std::string* note) {
   }
   // Records is the count of records minus one; it is written out only when the file says
   // otherwise, so that a document can gain or lose records without keeping it in step.
-  if (h.Records != static_cast<int32_t>(n) - 1) doc["Cabecera"]["Records"] = h.Records;
+  int32_t records = h.Records;
+  if (records != static_cast<int32_t>(n) - 1) doc["Cabecera"]["Records"] = records;
   doc["Programas"] = list;
   if (note && body % sizeof(CD_FILE) != 0)
     *note = std::to_string(body % sizeof(CD_FILE)) + " bytes after the last record were left out";

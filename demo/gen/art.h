@@ -9,7 +9,8 @@ namespace demo {
 void make_icon_sources(const std::string& dir);
 // fondos/zumbel00..08.png, imagenes/NAME.16.png and NAME.256.png, zumbel.cr1.png.
 void make_pictures(const std::string& dir);
-// sonidos/NN-NAME.WAV for the 19 effects and ZUMBEL.cr2.wav, the icon-16 music.
+// sonidos/NAME.WAV for the 19 effects, listed in effect order in sonidos/ORDEN.TXT, and
+// ZUMBEL.cr2.wav, the icon-16 music.
 void make_sounds(const std::string& dir);
 
 }  // namespace demo

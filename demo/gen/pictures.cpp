@@ -149,7 +149,7 @@ void fondo_tablero(const std::string& path) {
     double z = 400.0 / (y - 190);
     for (int x = 0; x < 640; ++x) {
       double wx = (x - 320) * z / 40;
-      bool dark = (static_cast<int>(std::floor(wx / 2)) + static_cast<int>(std::floor(z / 2))) % 2 != 0;
+      bool dark = (static_cast<int>(std::floor(wx / 1.5)) + static_cast<int>(std::floor(z * 1.2))) % 2 != 0;
       int shade = std::clamp((y - 200) * 79 / 280, 0, 79);
       c.set(x, y, static_cast<uint8_t>((dark ? 80 : 160) + shade));
     }

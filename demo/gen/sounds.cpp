@@ -88,15 +88,15 @@ void make_sounds(const std::string& dir) {
   const double C5 = note(3), E5 = note(7), G5 = note(10), C6 = note(15);
   struct Effect { const char* name; Wave w; };
   const Effect effects[19] = {
-      {"INICIO", tone(C5, C5, 0.1) + tone(E5, E5, 0.1) + tone(G5, G5, 0.1) + tone(C6, C6, 0.25)},  // 0 start-up
+      {"INICIO", tone(C5, C5, 0.07) + tone(E5, E5, 0.07) + tone(G5, G5, 0.07) + tone(C6, C6, 0.18)},  // 0 start-up
       {"FUERA", tone(300, 120, 0.06, TRIANGLE, 0.7)},                                              // 1 click outside
       {"TECLA", tone(150, 140, 0.15, SQUARE, 0.6, 1)},                                             // 2 a key that does nothing
       {"NAVEGA", tone(1200, 1200, 0.04, SINE, 0.6)},                                               // 3 moving about
       {"LISTADOS", tone(440, 440, 0.08) + tone(330, 330, 0.1)},                                    // 4 the DOS list
       {"LISTAWIN", tone(660, 660, 0.08) + tone(880, 880, 0.1)},                                    // 5 the Windows list
       {"ABRIR", tone(300, 1200, 0.2, TRIANGLE, 0.8, 1)},                                           // 6 open a category
-      {"INSTALA", tone(note(3), note(3), 0.09) + tone(note(7), note(7), 0.09) + tone(note(10), note(10), 0.09) +
-                      tone(note(15), note(15), 0.09) + tone(note(19), note(19), 0.2)},             // 7 install
+      {"INSTALA", tone(note(3), note(3), 0.06) + tone(note(7), note(7), 0.06) + tone(note(10), note(10), 0.06) +
+                      tone(note(15), note(15), 0.06) + tone(note(19), note(19), 0.14)},             // 7 install
       {"OPCIONES", mix(tone(1000, 1000, 0.3, SINE, 0.6, 6), tone(2500, 2500, 0.2, SINE, 0.2, 8))}, // 8 options
       {"EJECUTA", tone(200, 2000, 0.35, SQUARE, 0.5, 1)},                                          // 9 run
       {"VERIMAG", tone(0, 0, 0.03, NOISE, 0.7, 2) + silence(0.05) + tone(0, 0, 0.04, NOISE, 0.6, 3)},  // 10 shutter
@@ -108,13 +108,18 @@ void make_sounds(const std::string& dir) {
       {"CANCELA", tone(440, 440, 0.08, TRIANGLE) + tone(220, 220, 0.15, TRIANGLE)},                // 15 cancel
       {"SALVA", mix(tone(90, 60, 0.12, SINE, 0.9), tone(0, 0, 0.02, NOISE, 0.5))},                 // 16 save
       {"RESERVA", tone(2000, 3000, 0.06, SINE, 0.4)},                                              // 17 (not played)
-      {"ADIOS", tone(C6, C6, 0.1) + tone(G5, G5, 0.1) + tone(E5, E5, 0.1) + tone(C5, C5, 0.3)},    // 18 farewell
+      {"ADIOS", tone(C6, C6, 0.08) + tone(G5, G5, 0.08) + tone(E5, E5, 0.08) + tone(C5, C5, 0.16)},    // 18 farewell
   };
-  for (int n = 0; n < 19; ++n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/sonidos/%02d-%s.WAV", n, effects[n].name);
-    save(dir + name, effects[n].w);
+  // The bank takes the effects in the order of ORDEN.TXT, and each entry's name from its file.
+  std::string order;
+  for (const Effect& e : effects) {
+    save(dir + "/sonidos/" + e.name + ".WAV", e.w);
+    order += std::string(e.name) + ".WAV\n";
   }
+  FILE* f = std::fopen((dir + "/sonidos/ORDEN.TXT").c_str(), "w");
+  if (!f) throw std::runtime_error(dir + "/sonidos/ORDEN.TXT: cannot write");
+  std::fputs(order.c_str(), f);
+  std::fclose(f);
   save(dir + "/ZUMBEL.cr2.wav", music());
 }
 

@@ -40,7 +40,7 @@ TEST(CdCatalog, BuildPutsEveryFieldAtItsOffset) {
   ASSERT_EQ(dat.size(), 147u + 2 * 1259u);
   Cabecera h;
   std::memcpy(&h, dat.data(), sizeof h);
-  EXPECT_EQ(h.Records, 1);
+  EXPECT_EQ(int32_t{h.Records}, 1);
   EXPECT_STREQ(h.Nombre_del_Programa, "Catálogo\r\n"_cp);
   EXPECT_EQ(std::string(h.Comentario_Inicial), "Prueba\x1a");
   EXPECT_EQ(dat[140], 1);
@@ -89,7 +89,7 @@ TEST(CdCatalog, RecordsCountThatDisagreesSurvivesTheRoundTrip) {
   std::string dat = catalog_from_json(doc.dump());
   Cabecera h;
   std::memcpy(&h, dat.data(), sizeof h);
-  EXPECT_EQ(h.Records, 9);
+  EXPECT_EQ(int32_t{h.Records}, 9);
   json back = json::parse(catalog_to_json(dat));
   EXPECT_EQ(back["Cabecera"]["Records"], 9);
   EXPECT_EQ(catalog_from_json(back.dump()), dat);

@@ -181,7 +181,8 @@ TEST(DemoCd, SoundBankHoldsNineteenShortEffects) {
     double secs = static_cast<double>(bank[n].clip.samples.size()) / bank[n].clip.rate;
     EXPECT_EQ(bank[n].clip.rate, 11025u);
     EXPECT_GE(secs, 0.03) << n;
-    EXPECT_LE(secs, 0.6) << n;
+    EXPECT_LE(secs, 0.45) << n;
+    EXPECT_EQ(bank[n].name.find('-'), std::string::npos) << bank[n].name;
   }
 }
 

@@ -75,7 +75,7 @@ TEST(CdSoundBank, DirectoryIsTheSystemsRecord) {
   std::string bank = encode_bank(names(), clips());
   CD_SND e[kEfectos];
   std::memcpy(e, bank.data() + sizeof(Cabecera), sizeof e);
-  EXPECT_EQ(e[5].Pos + e[5].Len, e[6].Pos);
+  EXPECT_EQ(uint32_t{e[5].Pos} + e[5].Len, uint32_t{e[6].Pos});
   EXPECT_STREQ(e[18].Wave_Name, "EFECTO18.WAV");
 }
 
