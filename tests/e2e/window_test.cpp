@@ -1,0 +1,47 @@
+// The program in a real window, under a virtual X server: it opens, shows the main screen, takes
+// the script's keys, and leaves through its normal shutdown.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../unit/test_machine.h"
+#include "cd_tree.h"
+#include "png_read.h"
+#include "run_zumbel.h"
+
+using namespace testing_support;
+
+namespace {
+
+TEST(Window, OpensUnderXvfbAndRunsTheScript) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  TempDir cd, c, work;
+  e2e::make_cd_tree(cd.path());
+  write_file(work / "s.script", "wait 200\nscreenshot " + (work / "w.png") + "\nkey alt+s\n");
+  std::string cmd = "cd " + cd.path() + " && xvfb-run -a " + ZUMBEL_BINARY + " --drive C=" +
+                    c.path() + " --script " + (work / "s.script") + " -5 > " + (work / "out") +
+                    " 2>&1";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc)) << read_file(work / "out");
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << read_file(work / "out");
+  EXPECT_NE(read_file(work / "out").find("Gracias por utilizar mi Software"), std::string::npos);
+  e2e::Screenshot s;
+  ASSERT_TRUE(e2e::read_screenshot(work / "w.png", s));
+  EXPECT_EQ(s.at(300, 100), 15);
+  EXPECT_EQ(s.at(500, 300), 240);
+}
+
+TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {
+  TempDir cd;
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + ZUMBEL_BINARY +
+                    " --cd " + cd.path() + " > " + (cd / "out") + " 2> " + (cd / "err");
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc));
+  EXPECT_EQ(WEXITSTATUS(rc), 3);
+  std::string err = read_file(cd / "err");
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(read_file(cd / "out"), "");
+}
+
+}  // namespace
