@@ -38,7 +38,7 @@ class SdlBackend final : public Backend {
 
   // Up to 1 ms on the event queue, then whatever else has come.
   void idle_poll() override {
-    new_batch();
+    release_held_clicks();
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, 1)) handle(ev);
     drain();
@@ -62,7 +62,7 @@ class SdlBackend final : public Backend {
     while (SDL_PollEvent(&ev)) handle(ev);
   }
   void handle(const SDL_Event& ev);
-  void new_batch();
+  void release_held_clicks();
   void close_requested();
   void mouse_moved(int x, int y);
   void present();
@@ -132,7 +132,7 @@ void SdlBackend::close_window() {
 // Sleeps on the event queue in whole milliseconds and the last part in a short sleep, taking
 // in events all the while.
 void SdlBackend::wait_until(uint64_t t_us) {
-  new_batch();
+  release_held_clicks();
   for (;;) {
     uint64_t now = now_us();
     if (now >= t_us) break;
@@ -150,7 +150,7 @@ void SdlBackend::wait_until(uint64_t t_us) {
 // The program sees the mouse only when it polls, and may look only now and then (a pointer
 // animation between looks): a click is held down long enough to be seen, as the script holds
 // its clicks from one delivery point to the next.
-void SdlBackend::new_batch() {
+void SdlBackend::release_held_clicks() {
   if (!held_release_) return;
   uint64_t now = now_us();
   for (uint8_t bit : {pc::kMouseLeft, pc::kMouseRight}) {
