@@ -19,11 +19,14 @@ int g_pending_scan = -1;
 
 }  // namespace
 
-void console_write(const char* bytes, size_t n) {
+void console_write(const char* bytes, size_t n, bool text_stream) {
   std::string utf8 = cp850::to_utf8(std::string_view(bytes, n));
   if (machine_booted()) machine_backend().console_output(utf8);
   else std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  for (size_t i = 0; i < n; ++i) text_put(static_cast<uint8_t>(bytes[i]));
+  for (size_t i = 0; i < n; ++i) {
+    if (text_stream && bytes[i] == '\n') text_put('\r');
+    text_put(static_cast<uint8_t>(bytes[i]));
+  }
 }
 
 void conio_reset() {

@@ -18,7 +18,9 @@ int ungetch(int ch);
 namespace pc {
 
 // Writes bytes to the console: to standard output, converted, and to the text screen.
-void console_write(const char* bytes, size_t n);
+// text_stream: written through the standard output stream, whose text mode turns each line
+// feed into CR LF on the screen (standard output itself keeps the bytes as they are).
+void console_write(const char* bytes, size_t n, bool text_stream = false);
 void conio_reset();
 
 }  // namespace pc

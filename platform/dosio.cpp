@@ -42,7 +42,7 @@ std::string vformat(const char* format, va_list ap) {
 }
 
 void write_stream(FILE* f, const char* p, size_t n) {
-  if (f->kind == FILE::Console) pc::console_write(p, n);
+  if (f->kind == FILE::Console) pc::console_write(p, n, true);
   else if (f->kind == FILE::Printer) { if (g_printer) g_printer(p, n); }
   else std::fwrite(p, 1, n, f->host);
 }
@@ -139,13 +139,13 @@ int printf(const char* format, ...) {
   va_start(ap, format);
   std::string s = vformat(format, ap);
   va_end(ap);
-  pc::console_write(s.data(), s.size());
+  pc::console_write(s.data(), s.size(), true);
   return static_cast<int>(s.size());
 }
 
 int puts(const char* s) {
-  pc::console_write(s, std::strlen(s));
-  pc::console_write("\n", 1);
+  pc::console_write(s, std::strlen(s), true);
+  pc::console_write("\n", 1, true);
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/bios_data.h"
 #include "platform/conio.h"
 #include "platform/dos.h"
+#include "platform/dosio.h"
+#include "platform/textscreen.h"
 #include "test_machine.h"
 
 using namespace testing_support;
@@ -66,6 +68,24 @@ TEST(Machine, KeyboardBufferHoldsFifteenKeysAndGivesExtendedKeysInTwoReads) {
   ungetch('a');
   EXPECT_EQ(getch(), 'a');
   EXPECT_EQ(getch(), 'b');
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Console, StandardOutputKeepsBytesButTheScreenStartsEachLineAtTheLeft) {
+  TempDir cd;
+  Machine m(cd.path(), "");
+  clrscr();
+  dos::printf("Bank1 %s\n", "x");
+  dos::printf("Bank2");
+  cprintf("\nZ");  // the direct console does not add a carriage return
+  EXPECT_EQ(m.console, "Bank1 x\nBank2\nZ");
+  const pc::TextCell* cells = pc::text_cells();
+  EXPECT_EQ(cells[0].ch, 'B');
+  EXPECT_EQ(cells[pc::kTextCols].ch, 'B');
+  EXPECT_EQ(cells[2 * pc::kTextCols + 5].ch, 'Z');
 }
 
 }  // namespace
