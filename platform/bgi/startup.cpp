@@ -50,6 +50,15 @@ std::string driver_file(int driver) {
 
 int g_last_driver_for_message = 0;
 
+// Whether an image begins with one of our markers; reads no further than the first byte that
+// differs, so a short foreign image is never overrun.
+bool is_image(const void* p, const unsigned char* marker, size_t size) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < size; ++i)
+    if (b[i] != marker[i]) return false;
+  return true;
+}
+
 int fail(int code) {
   state().error = code;
   return code;
@@ -75,14 +84,14 @@ int installuserdriver(const char* name, detect_routine detect) {
 
 int registerfarbgidriver(const void* driver) {
   using namespace bgi;
-  if (!driver || std::memcmp(driver, Svga256_driver_image, sizeof Svga256_driver_image) != 0)
+  if (!driver || !is_image(driver, Svga256_driver_image, sizeof Svga256_driver_image))
     return fail(grInvalidDriver);
   return installuserdriver("Svga256", nullptr);
 }
 
 int registerfarbgifont(const void* font) {
   using namespace bgi;
-  if (!font || std::memcmp(font, small_font_image, sizeof small_font_image) != 0)
+  if (!font || !is_image(font, small_font_image, sizeof small_font_image))
     return fail(grInvalidFont);
   return SMALL_FONT;
 }

@@ -2,11 +2,11 @@
 // over the stroked small font. Sizes 1-10 scale the font's own size (size 4) by 3/5, 2/3, 3/4,
 // 1, 4/3, 5/3, 2, 5/2, 3 and 4; size 0 is the user size of setusercharsize.
 //
-// One integer rule places everything: font unit u across lands on pixel round(u * mx / dx)
-// counted from the text's left edge, and down on round(u * my / dy) from its top, where u
-// across is the glyph's own x plus the advances of the glyphs before it. textwidth is the
-// same rule applied to the sum of all advances, so text drawn after textwidth(s) pixels starts
-// exactly where s's next glyph would have.
+// One integer rule places everything: a glyph's advance of a units across takes
+// round(a * mx / dx) pixels, and a point (u, v) of a glyph lands round(u * mx / dx) pixels right
+// of the glyph's origin and round(v * my / dy) below the text's top. textwidth is the sum of the
+// glyphs' rounded advances, so text drawn textwidth(s) pixels further on starts exactly where s's
+// next glyph would have, and a glyph looks the same wherever it stands.
 #include <algorithm>
 
 #include "platform/bgi/kernel.h"
@@ -51,10 +51,10 @@ int scaled(int u, int m, int d) {
   return static_cast<int>(r);
 }
 
-int advance_units(const char* s) {
+int width_of(const char* s, const Scale& k) {
   int total = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p)
-    total += bgi::small_font_glyph(*p).advance;
+    total += scaled(bgi::small_font_glyph(*p).advance, k.mx, k.dx);
   return total;
 }
 
@@ -78,8 +78,8 @@ void draw_text(int x0, int y0, const char* s, const Scale& k, int w) {
     const bgi::FontGlyph& g = bgi::small_font_glyph(*p);
     for (const bgi::FontStroke& st : g.strokes) {
       if (st.box) {
-        int a0 = scaled(pen + st.points[0].x, k.mx, k.dx);
-        int a1 = scaled(pen + st.points[1].x + 1, k.mx, k.dx) - 1;
+        int a0 = pen + scaled(st.points[0].x, k.mx, k.dx);
+        int a1 = pen + scaled(st.points[1].x + 1, k.mx, k.dx) - 1;
         int d0 = scaled(st.points[0].y, k.my, k.dy);
         int d1 = scaled(st.points[1].y + 1, k.my, k.dy) - 1;
         for (int a = a0; a <= a1; ++a)
@@ -93,14 +93,14 @@ void draw_text(int x0, int y0, const char* s, const Scale& k, int w) {
       int px = 0, py = 0;
       for (size_t i = 0; i < st.points.size(); ++i) {
         int sx = 0, sy = 0;
-        to_screen(scaled(pen + st.points[i].x, k.mx, k.dx), scaled(st.points[i].y, k.my, k.dy), sx, sy);
+        to_screen(pen + scaled(st.points[i].x, k.mx, k.dx), scaled(st.points[i].y, k.my, k.dy), sx, sy);
         if (i == 0) bgi::store(sx, sy, color);
         else bgi::plain_line(px, py, sx, sy, color);
         px = sx;
         py = sy;
       }
     }
-    pen += g.advance;
+    pen += scaled(g.advance, k.mx, k.dx);
   }
 }
 
@@ -140,8 +140,7 @@ void settextjustify(int horiz, int vert) {
 
 int textwidth(const char* textstring) {
   if (!textstring) return 0;
-  Scale k = current_scale();
-  return scaled(advance_units(textstring), k.mx, k.dx);
+  return width_of(textstring, current_scale());
 }
 
 int textheight(const char* /*textstring*/) {
