@@ -38,7 +38,8 @@ uint8_t* Marco(int n) {
 // The area under the pointer, 22 x 22 from (x, y). At the lowest position (y = 460) it would
 // reach two rows below the screen: the rectangle asked of getimage stops at the last line and
 // column, so the piece saved is smaller there and putimage at the same corner puts back
-// exactly what was covered.
+// exactly what was covered (the kernel would read pixels below the screen as 0 and clip them
+// on the way back; asking only for what is on the screen keeps the saved piece exact).
 void Guarda_Fondo(int x, int y) {
   if (!Pantalla) return;
   const int right = x + 21 > getmaxx() ? getmaxx() : x + 21;
