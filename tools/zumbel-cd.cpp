@@ -21,7 +21,7 @@ const char kUsage[] =
     "usage:\n"
     "  zumbel-cd catalog dump FILE.dat             catalog as JSON on standard output\n"
     "  zumbel-cd catalog build FILE.json -o FILE.dat\n"
-    "  zumbel-cd pcx IN.png -o OUT.pcx [--colors 256|16] [--max-index N]\n"
+    "  zumbel-cd pcx IN.png -o OUT.pcx [--colors 256|16] [--max-index N] [--zero-black]\n"
     "                                              --max-index 239 keeps a background off the\n"
     "                                              interface colours 240..255\n"
     "  zumbel-cd icons DIR -o ZUMBEL2.IMG          DIR: colores.txt, icono00..17.png,\n"
@@ -47,6 +47,16 @@ std::string take_option(std::vector<std::string>& args, const std::string& name)
       return v;
     }
   return {};
+}
+
+// Takes a flag without a value out of args; true when it was there.
+bool take_flag(std::vector<std::string>& args, const std::string& name) {
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == name) {
+      args.erase(args.begin() + static_cast<long>(i));
+      return true;
+    }
+  return false;
 }
 
 int to_int(const std::string& s) {
@@ -92,12 +102,22 @@ int pcx(std::vector<std::string> args) {
   std::string out = take_option(args, "-o");
   std::string colors = take_option(args, "--colors");
   std::string max_index = take_option(args, "--max-index");
+  bool zero_black = take_flag(args, "--zero-black");
   if (args.size() != 1 || out.empty()) throw Usage{};
   int ncolors = colors.empty() ? 256 : to_int(colors);
   if (ncolors != 256 && ncolors != 16) throw Usage{};
   int limit = max_index.empty() ? ncolors - 1 : to_int(max_index);
   if (limit < 0 || limit >= ncolors) throw Error("--max-index must be 0.." + std::to_string(ncolors - 1));
-  Indexed pic = to_indexed(read_png(args[0]), limit + 1);
+  Indexed pic;
+  if (zero_black) {
+    // The interface draws its dark labels in colour 0: keep it black, the picture in 1..limit.
+    if (limit < 1) throw Error("--zero-black needs --max-index 1 or more");
+    pic = to_indexed(read_png(args[0]), limit);
+    for (uint8_t& p : pic.px) ++p;
+    pic.palette.insert(pic.palette.begin(), Rgb{0, 0, 0});
+  } else {
+    pic = to_indexed(read_png(args[0]), limit + 1);
+  }
   write_file_atomic(out, ncolors == 256 ? encode_pcx256(pic) : encode_pcx16(pic));
   return 0;
 }
