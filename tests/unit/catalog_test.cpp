@@ -121,6 +121,7 @@ TEST_F(Catalog, TextFieldsAreReadWithinTheirSize) {
     EXPECT_EQ(std::strlen(got->N_Install), 8u);
     EXPECT_EQ(std::strlen(got->N_Exe), 8u);
   }
+  Cierra_Ficha_CD_in();
 }
 
 TEST_F(Catalog, OpensReadOnlyMedia) {
@@ -129,6 +130,7 @@ TEST_F(Catalog, OpensReadOnlyMedia) {
   boot();
   if (::geteuid() == 0) GTEST_SKIP() << "root opens read-only files for update anyway";
   EXPECT_EQ(Abre_Ficha_CD_in(), 1);
+  Cierra_Ficha_CD_in();
 }
 
 using CatalogDeathTest = Catalog;
