@@ -1,13 +1,12 @@
 // Start-up and shutdown of the graphics kernel: the user driver table, the registration of the
 // built-in driver and font images, initgraph with detection, the error codes and their texts.
-#include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "platform/bgi/kernel.h"
 #include "platform/graphics.h"
 #include "platform/vga.h"
-#include <cctype>
 
 // Our own marker blobs: registering one of these images names the built-in driver or font.
 const unsigned char Svga256_driver_image[] = "zumbel BGI driver SVGA256 640x480x256";
@@ -129,8 +128,10 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     if (graphdriver) *graphdriver = grInvalidMode;
     return;
   }
-  if (!state().graphics_on) g_crt_mode_at_init = pc::vga_mode() == pc::kModeSvga640x480x256
-                                                     ? pc::kModeText80x25 : pc::vga_mode();
+  // The mode closegraph goes back to: the one before the first initgraph (a later initgraph,
+  // after a picture shown in mode 12h, keeps it).
+  if (!state().graphics_on && pc::vga_mode() != pc::kModeSvga640x480x256)
+    g_crt_mode_at_init = pc::vga_mode();
   // INT 10h AX=4F02h: the driver sets VESA mode 101h, which clears the screen.
   pc::vga_set_mode(pc::kModeSvga640x480x256);
   State& s = state();
