@@ -75,6 +75,10 @@ FILE* fopen(const char* path, const char* mode) {
   return f;
 }
 
+void close_all_files() {
+  while (!g_handles.empty()) fclose(g_handles.begin()->second);
+}
+
 int fclose(FILE* f) {
   if (!f || f->kind != FILE::Host) return -1;
   int rc = std::fclose(f->host);

@@ -36,6 +36,9 @@ int puts(const char* s);
 int access(const char* path, int mode);                // 0 when it exists (mode 0), else -1
 int unlink(const char* path);
 
+// Closes every file still open, as DOS does when a program ends (used inside platform/ only).
+void close_all_files();
+
 // Registers where printer bytes go (used inside platform/ only).
 using PrinterSink = void (*)(const char* bytes, size_t n);
 void set_printer_sink(PrinterSink sink);

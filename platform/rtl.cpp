@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/dosio.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -33,6 +34,7 @@ void exit(int status) {
   std::vector<void (*)()> list;
   list.swap(pc::g_exit_list);
   for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
+  close_all_files();
   pc::machine_shutdown();
   std::fflush(stdout);
   std::exit(status);

@@ -18,7 +18,9 @@ TEST(Window, OpensUnderXvfbAndRunsTheScript) {
   TempDir cd, c, work;
   e2e::make_cd_tree(cd.path());
   write_file(work / "s.script", "wait 200\nscreenshot " + (work / "w.png") + "\nkey alt+s\n");
-  std::string cmd = "cd " + cd.path() + " && xvfb-run -a " + ZUMBEL_BINARY + " --drive C=" +
+  // The X and D-Bus client libraries keep memory to the end of the process; leak checks of the
+  // program's own code are the headless runs'.
+  std::string cmd = "cd " + cd.path() + " && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + ZUMBEL_BINARY + " --drive C=" +
                     c.path() + " --script " + (work / "s.script") + " -5 > " + (work / "out") +
                     " 2>&1";
   int rc = std::system(cmd.c_str());
