@@ -238,7 +238,9 @@ TEST_F(BgiTest, EveryCodePage850LetterHasAGlyph) {
   }
   for (int b = 33; b < 127; ++b) EXPECT_FALSE(bgi::small_font_glyph(static_cast<unsigned char>(b)).strokes.empty()) << b;
   for (int b = 32; b < 256; ++b)
-    if (b != 127) EXPECT_GT(bgi::small_font_glyph(static_cast<unsigned char>(b)).advance, 0) << b;
+    if (b != 127) {
+      EXPECT_GT(bgi::small_font_glyph(static_cast<unsigned char>(b)).advance, 0) << b;
+    }
 }
 
 }  // namespace
