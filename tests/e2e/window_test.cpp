@@ -17,7 +17,9 @@ TEST(Window, OpensUnderXvfbAndRunsTheScript) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   TempDir cd, c, work;
   e2e::make_cd_tree(cd.path());
-  write_file(work / "s.script", "wait 200\nscreenshot " + (work / "w.png") + "\nkey alt+s\n");
+  // The mouse leaves: "    Salir" pressed (and shown so) and released.
+  write_file(work / "s.script", "wait 200\nscreenshot " + (work / "w.png") +
+                                    "\npress 570 462\nscreenshot " + (work / "p.png") + "\nrelease\n");
   // The X and D-Bus client libraries keep memory to the end of the process; leak checks of the
   // program's own code are the headless runs'.
   std::string cmd = "cd " + cd.path() + " && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + ZUMBEL_BINARY + " --drive C=" +
@@ -31,6 +33,10 @@ TEST(Window, OpensUnderXvfbAndRunsTheScript) {
   ASSERT_TRUE(e2e::read_screenshot(work / "w.png", s));
   EXPECT_EQ(s.at(300, 100), 15);
   EXPECT_EQ(s.at(500, 300), 240);
+  e2e::Screenshot pressed;
+  ASSERT_TRUE(e2e::read_screenshot(work / "p.png", pressed));
+  EXPECT_EQ(s.at(600, 450), 255);
+  EXPECT_EQ(pressed.at(600, 450), 254);
 }
 
 TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {
