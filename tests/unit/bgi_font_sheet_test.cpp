@@ -264,7 +264,30 @@ TEST_F(FontSheet, TheDialogsTexts) {
     // The note has to end before the cancel bar.
     EXPECT_LT(123 + textwidth(s.c_str()), 500) << l;
   }
+  // The words repeated in gold over the note after as many blanks as the letters before them.
+  text_at(121, 220, 251, "                   EJECUTAR");
+  text_at(120, 310, 251, "                                              INSTALACION");
   save("run.png", 113, 155, 413, 185, 3);
+
+  // The options' labels at size 5 with their hot-key marks.
+  setfillstyle(SOLID_FILL, 253);
+  bar(0, 0, 639, 479);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+  struct Label {
+    int y;
+    const char *marks, *text;
+  } labels[] = {{148, "       _", " Salir despues de EJECUTAR."}, {169, "  _", " Desactivar Sonidos."},
+                {190, " _", " Instalacion Automática"},       {211, "  _", " Comprobar espacio libre"},
+                {229, " _", " Formatear al Instalar"},        {253, "   _", " Sin imagen de Fondo"}};
+  for (const Label& l : labels) {
+    text_at(413, l.y + 1, 251, l.marks);
+    text_at(412, l.y, 254, l.marks);
+    text_at(414, l.y, 255, cp(l.text));
+    text_at(413, l.y - 1, 254, cp(l.text));
+  }
+  setcolor(240);
+  line(625, 140, 625, 270);
+  save("options.png", 405, 140, 230, 130, 3);
 }
 
 }  // namespace

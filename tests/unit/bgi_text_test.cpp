@@ -1,6 +1,8 @@
 // Text of the stroked small font: crisp glyphs at size 4, the sizes and user sizes, textwidth
 // and textheight by the same rule as the drawing, upright text, justification, clipping, and
 // the screens' texts fitting the places they are drawn in.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,14 +47,15 @@ TEST_F(BgiTest, GlyphsAtSize4LandOnWholePixels) {
     const char* text;
     std::vector<const char*> rows;  // rows 0-10 of the cell
   } cases[] = {
-      {"A", {".....", ".....", ".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-      {"e", {".....", ".....", ".....", ".....", ".###.", "#...#", "#####", "#....", ".####"}},
-      {"á", {".....", "...#.", "..#..", ".....", ".###.", "....#", ".####", "#...#", ".####"}},
-      {"ñ", {".....", ".#..#", "#.##.", ".....", "####.", "#...#", "#...#", "#...#", "#...#"}},
-      {"¿", {".....", ".....", "..#..", ".....", "..#..", ".##..", "#....", "#...#", ".###."}},
-      {"g", {".....", ".....", ".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", "####."}},
+      {"A", {"....", "....", ".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
+      {"e", {"....", "....", "....", "....", ".##.", "#..#", "####", "#...", ".###"}},
+      {"á", {"....", "..#.", ".#..", "....", ".##.", "...#", ".###", "#..#", ".###"}},
+      {"ñ", {"....", ".#.#", "#.#.", "....", "###.", "#..#", "#..#", "#..#", "#..#"}},
+      {"¿", {"....", "....", ".#..", "....", ".#..", ".#..", "#...", "#..#", ".##."}},
+      {"g", {"....", "....", "....", "....", ".###", "#..#", "#..#", "#..#", ".###", "...#", "###."}},
       {"■", {".....", ".....", ".....", ".....", "#####", "#####", "#####", "#####", "#####"}},
-      {"i", {".....", ".....", ".#...", ".....", ".#...", ".#...", ".#...", ".#...", ".#..."}},
+      {"i", {"....", "....", ".#..", "....", "##..", ".#..", ".#..", ".#..", "###."}},
+      {"m", {".....", ".....", ".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"}},
   };
   for (const Case& c : cases) EXPECT_EQ(drawn(50, 60, cp(c.text)), art(c.rows)) << c.text;
 }
@@ -101,7 +104,8 @@ TEST_F(BgiTest, SetusercharsizeSwitchesToTheUserSize) {
   int w4 = textwidth("Comentario");
   setusercharsize(7, 6, 1, 1);
   EXPECT_EQ(textwidth("MMMM"), 28) << "each advance of 6 becomes 7";
-  EXPECT_EQ(textwidth("iii"), 12) << "each advance of 3 becomes round(3.5)";
+  EXPECT_EQ(textwidth("iii"), 15) << "each advance of 4 becomes round(4.67)";
+  EXPECT_EQ(textwidth("aaa"), 18) << "each advance of 5 becomes round(5.83)";
   EXPECT_EQ(textheight("Comentario"), 11);
   setusercharsize(3, 2, 8, 5);
   EXPECT_EQ(textheight("A"), 18);
@@ -224,6 +228,85 @@ TEST_F(BgiTest, TheScreensTextsFitTheirPlaces) {
   EXPECT_LE(363 + textheight("Ver Imagen"), 383);
   settextstyle(SMALL_FONT, VERT_DIR, 4);
   EXPECT_LE(190 + textwidth("<- CANCELAR ->     "), 328) << "upright inside the cancel bar";
+}
+
+// The ink of character k of s drawn at (x, y) in the current style, along the text: columns
+// for horizontal text, rows for upright text (which reads upwards from its box's bottom).
+std::pair<int, int> ink_along(int x, int y, const std::string& s, size_t k, int dir) {
+  std::string prefix = s.substr(0, k), ch = s.substr(k, 1);
+  int p = textwidth(prefix.c_str()), w = textwidth(ch.c_str());
+  int cx = x, cy = y;
+  if (dir == HORIZ_DIR) cx += p;
+  else cy += textwidth(s.c_str()) - p - w;
+  int lo = 9999, hi = -9999;
+  for (const auto& [dx, dy] : drawn(cx, cy, ch)) {
+    int v = dir == HORIZ_DIR ? cx + dx : cy + dy;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  return {lo, hi};
+}
+
+// The screens line words up by padding with blanks: a word repeated in another colour after
+// as many blanks as the characters before it, and hot-key marks "_" after blanks under the
+// label's letter. The blanks and the letters before the word have to take about the same room.
+TEST_F(BgiTest, BlanksLineUpWithTheLettersTheyStandFor) {
+  settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  struct Word {
+    int black_x;
+    const char* black;
+    int repeat_x;
+    const char* repeat;
+  } words[] = {
+      {123, "  usando la opción EJECUTAR:", 121, "                   EJECUTAR"},
+      {123, "  programa elegido: recomendamos proceda a su INSTALACION a HD.", 120,
+       "                                              INSTALACION"},
+  };
+  for (const Word& w : words) {
+    std::string black = cp(w.black), repeat = w.repeat;
+    size_t k = repeat.find_first_not_of(' ');
+    int at_black = w.black_x + textwidth(black.substr(0, k).c_str());
+    int at_repeat = w.repeat_x + textwidth(repeat.substr(0, k).c_str());
+    EXPECT_GE(at_black - at_repeat, 0) << w.repeat;
+    EXPECT_LE(at_black - at_repeat, 4) << "the repeated word starts just left of " << w.repeat;
+  }
+  const int H = HORIZ_DIR, V = VERT_DIR;
+  struct Mark {
+    int size, dir, ux, uy;
+    const char* marks;
+    int tx, ty;
+    const char* text;
+  } marks[] = {
+      {6, H, 389, 425, "  _", 390, 423, "  Instalar"},
+      {6, H, 515, 425, " _", 515, 423, " Configurar"},
+      {6, H, 390, 452, "  _", 390, 450, "  Ejecutar"},
+      {6, H, 511, 452, "    _", 510, 450, "    Salir"},
+      {5, H, 412, 148, "       _", 413, 147, " Salir despues de EJECUTAR."},
+      {5, H, 412, 169, "  _", 413, 168, " Desactivar Sonidos."},
+      {5, H, 412, 190, " _", 413, 189, " Instalacion Automática"},
+      {5, H, 412, 211, "  _", 413, 210, " Comprobar espacio libre"},
+      {5, H, 412, 229, " _", 413, 228, " Formatear al Instalar"},
+      {5, H, 412, 253, "   _", 413, 252, " Sin imagen de Fondo"},
+      {5, H, 547, 391, " _", 546, 390, " Cancelar"},
+      {5, H, 470, 391, "  _", 470, 390, "  Salvar"},
+      {5, H, 395, 391, " _", 395, 390, " Anterior"},
+      {5, H, 393, 277, "   _", 395, 276, "  Imprimir icono actual sin"},
+      {4, V, 503, 191, "   _               ", 502, 191, "<- CANCELAR ->     "},
+  };
+  for (const Mark& m : marks) {
+    std::string marks_text = m.marks, text = cp(m.text);
+    size_t k = marks_text.find('_');
+    settextstyle(SMALL_FONT, m.dir, m.size);
+    auto [u0, u1] = ink_along(m.ux, m.uy, marks_text, k, m.dir);
+    auto [l0, l1] = ink_along(m.tx, m.ty, text, k, m.dir);
+    std::string what = text + " [" + text[k] + "]: mark " + std::to_string(u0) + ".." +
+                       std::to_string(u1) + ", letter " + std::to_string(l0) + ".." + std::to_string(l1);
+    EXPECT_GE((u0 + u1) / 2, l0) << what;
+    EXPECT_LE((u0 + u1) / 2, l1) << what;
+    EXPECT_LE(std::abs(u0 - l0), 2) << what;
+  }
+  settextstyle(SMALL_FONT, HORIZ_DIR, 5);
+  EXPECT_LT(414 + textwidth(" Salir despues de EJECUTAR."), 625) << "inside the options panel";
 }
 
 TEST_F(BgiTest, EveryCodePage850LetterHasAGlyph) {
