@@ -104,10 +104,8 @@ class Icons : public ::testing::Test {
   void boot(bool mouse = true) {
     m.reset();
     m = std::make_unique<UiMachine>(mouse);
-    SUPERVGA_init();
-    InicializaSVGA();
+    graphics_on();
   }
-  uint8_t screen(int x, int y) { return pc::vga_framebuffer()[y * 640 + x]; }
 };
 
 TEST_F(Icons, SheetMadeByTheToolIsRoutedToIconsFramesArtworkAndPalette) {
@@ -131,7 +129,7 @@ TEST_F(Icons, SheetMadeByTheToolIsRoutedToIconsFramesArtworkAndPalette) {
     for (int c = 0; c < a.n; ++c)
       for (int y = 0; y <= a.z.a2 - a.z.a1; ++y)
         for (int x = 0; x <= a.z.d2 - a.z.d1; ++x)
-          ASSERT_EQ(screen(a.z.d1 + a.X[c] + x, a.z.a1 + a.Y[c] + y), arte_px(p, x, y))
+          ASSERT_EQ(px(a.z.d1 + a.X[c] + x, a.z.a1 + a.Y[c] + y), arte_px(p, x, y))
               << "piece " << p << " copy " << c << " at " << x << "," << y;
   }
   for (int i = 0; i < 16; ++i)
@@ -153,14 +151,14 @@ TEST_F(Icons, EachIconShowsItsTopLeft46By46) {
     int icon, left, top;
   } cases[] = {{11, 513, 12}, {17, 578, 12}, {5, 578, 77}};
   for (const auto& k : cases) {
-    EXPECT_EQ(screen(k.left, k.top), 255);
-    EXPECT_EQ(screen(k.left + 45, k.top + 45), icono_px(k.icon, 45, 45));
-    EXPECT_EQ(screen(k.left + 20, k.top + 7), icono_px(k.icon, 20, 7));
-    EXPECT_EQ(screen(k.left + 46, k.top + 10), 7) << "last column not drawn";
-    EXPECT_EQ(screen(k.left + 10, k.top + 46), 7) << "last row not drawn";
+    EXPECT_EQ(px(k.left, k.top), 255);
+    EXPECT_EQ(px(k.left + 45, k.top + 45), icono_px(k.icon, 45, 45));
+    EXPECT_EQ(px(k.left + 20, k.top + 7), icono_px(k.icon, 20, 7));
+    EXPECT_EQ(px(k.left + 46, k.top + 10), 7) << "last column not drawn";
+    EXPECT_EQ(px(k.left + 10, k.top + 46), 7) << "last row not drawn";
   }
   Coloca_Iconos(1);
-  EXPECT_EQ(screen(578 + 20, 77 + 7), icono_px(0, 20, 7));
+  EXPECT_EQ(px(578 + 20, 77 + 7), icono_px(0, 20, 7));
 }
 
 // A sheet written byte by byte: every row literal pixels, the value telling its place, except
@@ -228,8 +226,8 @@ TEST_F(Icons, RunIsCutAtItsRowEndAndRegionsAreFoundOnAnySheetSize) {
   EXPECT_EQ(P_Raton3[0], literal(199, 52));
   EXPECT_EQ(P_Raton3[399], literal(180, 33));
   // The forward piece is turned: its sheet corner d = 279, a = 11 is its screen top-left.
-  EXPECT_EQ(screen(279 + 238, 11 + 95), literal(279, 11));
-  EXPECT_EQ(screen(316 + 238, 29 + 95), literal(316, 29));
+  EXPECT_EQ(px(279 + 238, 11 + 95), literal(279, 11));
+  EXPECT_EQ(px(316 + 238, 29 + 95), literal(316, 29));
   for (int i = 720; i < 768; ++i) EXPECT_EQ(dac[i], static_cast<char>((i & 0xFF) >> 2)) << i;
 }
 

@@ -20,15 +20,9 @@ class Layouts : public ::testing::Test {
   std::unique_ptr<UiMachine> m;
   void SetUp() override {
     m = std::make_unique<UiMachine>();
-    SUPERVGA_init();
-    InicializaSVGA();
+    graphics_on();
     fondo(7);
   }
-  static void fondo(int c) {
-    setfillstyle(SOLID_FILL, c);
-    bar(0, 0, 639, 479);
-  }
-  static uint8_t px(int x, int y) { return pc::vga_framebuffer()[y * 640 + x]; }
   static std::vector<uint8_t> screen() {
     return {pc::vga_framebuffer(), pc::vga_framebuffer() + 640 * 480};
   }

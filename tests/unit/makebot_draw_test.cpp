@@ -15,14 +15,8 @@ class Drawing : public ::testing::Test {
   std::unique_ptr<UiMachine> m;
   void SetUp() override {
     m = std::make_unique<UiMachine>();
-    SUPERVGA_init();
-    InicializaSVGA();
+    graphics_on();
     fondo(7);
-  }
-  static uint8_t px(int x, int y) { return pc::vga_framebuffer()[y * 640 + x]; }
-  static void fondo(int c) {
-    setfillstyle(SOLID_FILL, c);
-    bar(0, 0, 639, 479);
   }
   static Make_Boton rect(uint8_t ab, uint8_t pb) {
     return Make_Boton{100, 100, 140, 160, 253, 255, 254, ab, pb, 0, 0};  // (100,100)-(160,140)

@@ -14,13 +14,6 @@ using namespace testing_support;
 
 namespace {
 
-uint8_t px(int x, int y) { return pc::vga_framebuffer()[y * 640 + x]; }
-
-void fondo(int c) {
-  setfillstyle(SOLID_FILL, c);
-  bar(0, 0, 639, 479);
-}
-
 bool pantalla_toda(uint8_t c) {
   const uint8_t* fb = pc::vga_framebuffer();
   return std::all_of(fb, fb + 640 * 480, [c](uint8_t v) { return v == c; });
@@ -32,8 +25,7 @@ class Sequence : public ::testing::Test {
   void boot(bool mouse = true) {
     m.reset();
     m = std::make_unique<UiMachine>(mouse);
-    SUPERVGA_init();
-    InicializaSVGA();
+    graphics_on();
     fondo(7);
     PunteroRaton = 100;
     inicializa_raton_grafico(0, 0, 618, 460);

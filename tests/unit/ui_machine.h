@@ -19,6 +19,7 @@
 #include "platform/vga.h"
 #include "test_machine.h"
 #include "video/CD_ICONS.h"
+#include "video/SUPERVGA.h"
 
 namespace testing_support {
 
@@ -89,5 +90,19 @@ struct UiMachine {
     pc::machine_shutdown();
   }
 };
+
+// The screen the UI tests look at.
+inline uint8_t px(int x, int y) { return pc::vga_framebuffer()[y * 640 + x]; }
+
+inline void fondo(int c) {
+  setfillstyle(SOLID_FILL, c);
+  bar(0, 0, 639, 479);
+}
+
+// The 640 x 480 x 256 mode on, as the program enters it.
+inline void graphics_on() {
+  SUPERVGA_init();
+  InicializaSVGA();
+}
 
 }  // namespace testing_support
