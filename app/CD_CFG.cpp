@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/cp850.h"
+#include "platform/dos/cp850.h"
 
 Cd_CFG CD_CFG1;
 CFG_str CD_cabecera1;

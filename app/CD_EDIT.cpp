@@ -5,10 +5,10 @@
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
 #include "app/CD_IMG.h"
-#include "platform/alloc.h"
-#include "platform/conio.h"
-#include "platform/graphics.h"
-#include "platform/rtl.h"
+#include "platform/dos/alloc.h"
+#include "platform/dos/conio.h"
+#include "platform/bgi/graphics.h"
+#include "platform/dos/rtl.h"
 
 dos::FILE* CD_in = nullptr;
 char Fichero_Abierto = 0;

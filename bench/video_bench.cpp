@@ -15,8 +15,8 @@
 #include <string>
 
 #include "platform/host/headless/headless.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "platform/machine/machine.h"
+#include "platform/devices/vga/vga.h"
 #include "video/CD_PCX.h"
 #include "video/SUPERVGA.h"
 

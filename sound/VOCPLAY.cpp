@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/CD_EDIT.h"
-#include "platform/alloc.h"
-#include "platform/dosio.h"
-#include "platform/rtl.h"
+#include "LIBS/CD_FILES/CD_FILES.h"
+#include "platform/dos/alloc.h"
+#include "platform/dos/dosio.h"
+#include "platform/dos/rtl.h"
 #include "sound/SB.h"
 
 CD_SND CD_Snd[kEfectos];

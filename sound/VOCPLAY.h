@@ -3,18 +3,8 @@
 
 #include <cstdint>
 
-#pragma pack(push, 1)
-// One entry of the sound bank's directory.
-struct CD_SND {
-  char Wave_Name[13];
-  char ID_code;
-  uint32_t Pos;   // offset of the clip in the bank file
-  uint32_t Len;   // length of the clip, its 32-byte header included
-};
-#pragma pack(pop)
-static_assert(sizeof(CD_SND) == 22);
+#include "LIBS/CD_FILES/CD_FILES.h"
 
-constexpr int kEfectos = 19;
 extern CD_SND CD_Snd[kEfectos];
 
 extern char* pWav;

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "app/CD_EDIT.h"
+#include "LIBS/CD_FILES/CD_FILES.h"
 #include "atomic_file.h"
-#include "platform/cp850.h"
-#include "sound/VOCPLAY.h"
+#include "platform/dos/cp850.h"
 
 namespace cdtools {
 

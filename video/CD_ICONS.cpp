@@ -4,11 +4,11 @@
 #include "video/CD_ICONS.h"
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
-#include "platform/alloc.h"
-#include "platform/cp850.h"
-#include "platform/dosio.h"
-#include "platform/graphics.h"
-#include "platform/rtl.h"
+#include "platform/dos/alloc.h"
+#include "platform/dos/cp850.h"
+#include "platform/dos/dosio.h"
+#include "platform/bgi/graphics.h"
+#include "platform/dos/rtl.h"
 #include "video/SUPERVGA.h"
 
 uint8_t* Icono = nullptr;

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "platform/cp850.h"
-#include "platform/dos.h"
-#include "platform/dosio.h"
-#include "platform/graphics.h"
-#include "platform/rtl.h"
+#include "platform/dos/cp850.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dosio.h"
+#include "platform/bgi/graphics.h"
+#include "platform/dos/rtl.h"
 #include "video/SUPERVGA.h"
 
 int ancho;

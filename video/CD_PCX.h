@@ -2,7 +2,7 @@
 // bank by bank, with its colours put into dac (0-239) and newdac (240-255).
 #pragma once
 
-#include "platform/dosio.h"
+#include "platform/dos/dosio.h"
 
 // Width and height from the header, then the decoder's per-row and row counters.
 extern int ancho;

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/alloc.h"
-#include "platform/graphics.h"
+#include "platform/dos/alloc.h"
+#include "platform/bgi/graphics.h"
 
 Make_Boton* Botones = nullptr;
 int16_t* n_Botones_Secuencia = nullptr;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
-#include "platform/alloc.h"
-#include "platform/dos.h"
+#include "platform/dos/alloc.h"
+#include "platform/dos/dos.h"
 
 uint8_t raton = 0;
 uint8_t PunteroRaton = 0;

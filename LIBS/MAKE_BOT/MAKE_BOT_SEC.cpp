@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
-#include "platform/conio.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
+#include "platform/dos/conio.h"
+#include "platform/dos/dos.h"
+#include "platform/bgi/graphics.h"
 
 namespace {
 

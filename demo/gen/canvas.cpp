@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/cp850.h"
+#include "platform/dos/cp850.h"
 
 namespace demo {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/bgi/kernel.h"
-#include "platform/graphics.h"
-#include "platform/vga.h"
+#include "platform/bgi/private/kernel.h"
+#include "platform/bgi/graphics.h"
+#include "platform/devices/vga/vga.h"
 
 using bgi::state;
 

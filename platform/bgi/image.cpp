@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/bgi/kernel.h"
-#include "platform/graphics.h"
-#include "platform/vga.h"
+#include "platform/bgi/private/kernel.h"
+#include "platform/bgi/graphics.h"
+#include "platform/devices/vga/vga.h"
 
 unsigned imagesize(int left, int top, int right, int bottom) {
   unsigned w = static_cast<unsigned>(std::abs(right - left)) + 1;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/bgi/kernel.h"
-#include "platform/vga.h"
+#include "platform/bgi/private/kernel.h"
+#include "platform/devices/vga/vga.h"
 
 namespace bgi {
 namespace {

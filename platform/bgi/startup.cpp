@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bgi/kernel.h"
-#include "platform/graphics.h"
-#include "platform/vga.h"
+#include "platform/bgi/private/kernel.h"
+#include "platform/bgi/graphics.h"
+#include "platform/devices/vga/vga.h"
 
 // Our own marker blobs: registering one of these images names the built-in driver or font.
 const unsigned char Svga256_driver_image[] = "zumbel BGI driver SVGA256 640x480x256";

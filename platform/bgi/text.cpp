@@ -9,9 +9,9 @@
 // next glyph would have, and a glyph looks the same wherever it stands.
 #include <algorithm>
 
-#include "platform/bgi/kernel.h"
+#include "platform/bgi/private/kernel.h"
 #include "platform/bgi/small_font.h"
-#include "platform/graphics.h"
+#include "platform/bgi/graphics.h"
 
 using bgi::state;
 

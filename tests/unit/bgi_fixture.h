@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/graphics.h"
-#include "platform/vga.h"
+#include "platform/bgi/graphics.h"
+#include "platform/devices/vga/vga.h"
 #include "test_machine.h"
 
 namespace testing_support {

@@ -6,7 +6,7 @@
 
 #include "bgi_fixture.h"
 #include "bgi_png.h"
-#include "platform/cp850.h"
+#include "platform/dos/cp850.h"
 
 namespace {
 

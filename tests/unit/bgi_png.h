@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga.h"
+#include "platform/devices/vga/vga.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 
 #include "bgi_fixture.h"
 #include "platform/bgi/small_font.h"
-#include "platform/cp850.h"
+#include "platform/dos/cp850.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/CD_EDIT.h"
 #include "app/ZUMBEL.h"
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "test_machine.h"
 
 using namespace testing_support;

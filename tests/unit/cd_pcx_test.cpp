@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp850.h"
-#include "platform/graphics.h"
-#include "platform/rtl.h"
-#include "platform/vga.h"
+#include "platform/dos/cp850.h"
+#include "platform/bgi/graphics.h"
+#include "platform/dos/rtl.h"
+#include "platform/devices/vga/vga.h"
 #include "test_machine.h"
 #include "video/CD_PCX.h"
 #include "video/SUPERVGA.h"

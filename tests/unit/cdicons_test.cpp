@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/alloc.h"
+#include "platform/dos/alloc.h"
 #include "ui_machine.h"
 #include "video/SUPERVGA.h"
 

@@ -1,4 +1,4 @@
-#include "platform/cp850.h"
+#include "platform/dos/cp850.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/dir.h"
-#include "platform/dosfs.h"
-#include "platform/dosio.h"
+#include "platform/dos/dir.h"
+#include "platform/dos/dosfs.h"
+#include "platform/dos/dosio.h"
 #include "test_machine.h"
 
 using namespace testing_support;

@@ -1,4 +1,4 @@
-#include "platform/hostopts.h"
+#include "platform/machine/hostopts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/bios_data.h"
-#include "platform/conio.h"
-#include "platform/dos.h"
-#include "platform/dosio.h"
-#include "platform/textscreen.h"
+#include "platform/bios/bios_data.h"
+#include "platform/dos/conio.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dosio.h"
+#include "platform/bios/textscreen.h"
 #include "test_machine.h"
 
 using namespace testing_support;

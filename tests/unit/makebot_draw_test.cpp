@@ -2,7 +2,7 @@
 // moved face, and the marks.
 #include <gtest/gtest.h>
 
-#include "platform/alloc.h"
+#include "platform/dos/alloc.h"
 #include "ui_machine.h"
 #include "video/SUPERVGA.h"
 

@@ -1,7 +1,7 @@
 // The button set as layout 0 builds it, its release, and the pointer's bookkeeping.
 #include <gtest/gtest.h>
 
-#include "platform/alloc.h"
+#include "platform/dos/alloc.h"
 #include "ui_machine.h"
 
 using namespace testing_support;

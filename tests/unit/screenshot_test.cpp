@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "platform/dos.h"
-#include "platform/screenshot.h"
-#include "platform/vga.h"
+#include "platform/dos/conio.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/screenshot.h"
+#include "platform/devices/vga/vga.h"
 #include "test_machine.h"
 #include "video/CD_PCX.h"
 #include "video/SUPERVGA.h"

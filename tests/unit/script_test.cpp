@@ -1,9 +1,9 @@
-#include "platform/host/script.h"
+#include "platform/machine/script.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/bios_data.h"
-#include "platform/mouse.h"
+#include "platform/bios/bios_data.h"
+#include "platform/devices/mouse.h"
 #include "test_machine.h"
 
 using namespace testing_support;

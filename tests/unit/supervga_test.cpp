@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/bios_data.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/pckeys.h"
-#include "platform/ports.h"
-#include "platform/vga.h"
+#include "platform/bios/bios_data.h"
+#include "platform/dos/dos.h"
+#include "platform/bgi/graphics.h"
+#include "platform/machine/machine.h"
+#include "platform/bios/pckeys.h"
+#include "platform/bios/ports.h"
+#include "platform/devices/vga/vga.h"
 #include "test_machine.h"
 #include "video/SUPERVGA.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace testing_support {
 

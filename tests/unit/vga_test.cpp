@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "platform/conio.h"
-#include "platform/cp850.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
-#include "platform/vga_internal.h"
+#include "platform/dos/conio.h"
+#include "platform/dos/cp850.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
+#include "platform/devices/vga/vga.h"
+#include "platform/devices/vga/private/vga_internal.h"
 #include "test_machine.h"
 
 using namespace testing_support;

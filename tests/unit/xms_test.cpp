@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/ZUMBEL.h"
-#include "platform/cp850.h"
+#include "platform/dos/cp850.h"
 #include "test_machine.h"
 #include "xms/XMSSUPP.h"
 

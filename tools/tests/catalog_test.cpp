@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/CD_EDIT.h"
+#include "LIBS/CD_FILES/CD_FILES.h"
 #include "atomic_file.h"
-#include "platform/cp850.h"
+#include "platform/dos/cp850.h"
 #include "tool_fixture.h"
 
 using cdtools::catalog_from_json;

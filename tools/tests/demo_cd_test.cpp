@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CD_EDIT.h"
+#include "LIBS/CD_FILES/CD_FILES.h"
 #include "icon_sheet.h"
 #include "pcx.h"
 #include "sndbank.h"

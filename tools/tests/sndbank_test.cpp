@@ -6,9 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CD_EDIT.h"
+#include "LIBS/CD_FILES/CD_FILES.h"
 #include "atomic_file.h"
-#include "sound/VOCPLAY.h"
 #include "tool_fixture.h"
 #include "wav.h"
 

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bios_data.h"
+#include "platform/bios/bios_data.h"
 #include "platform/host/sdl/sdl_keys.h"
-#include "platform/mouse.h"
-#include "platform/pckeys.h"
-#include "platform/rtl.h"
-#include "platform/vga.h"
+#include "platform/devices/mouse.h"
+#include "platform/bios/pckeys.h"
+#include "platform/dos/rtl.h"
+#include "platform/devices/vga/vga.h"
 
 namespace host {
 namespace {

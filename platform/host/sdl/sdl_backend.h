@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace host {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/cp850.h"
-#include "platform/pckeys.h"
+#include "platform/dos/cp850.h"
+#include "platform/bios/pckeys.h"
 
 namespace host {
 namespace {

@@ -1,0 +1,92 @@
+#include "platform/dos/conio.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/bios/bios_data.h"
+#include "platform/dos/cp850.h"
+#include "platform/host/host.h"
+#include "platform/machine/machine.h"
+#include "platform/bios/textscreen.h"
+
+namespace pc {
+namespace {
+
+// The scan code of an extended key whose 0 getch has already returned.
+int g_pending_scan = -1;
+
+}  // namespace
+
+void console_write(const char* bytes, size_t n, bool text_stream) {
+  std::string utf8 = cp850::to_utf8(std::string_view(bytes, n));
+  if (machine_booted()) machine_backend().console_output(utf8);
+  else std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  for (size_t i = 0; i < n; ++i) {
+    if (text_stream && bytes[i] == '\n') text_put('\r');
+    text_put(static_cast<uint8_t>(bytes[i]));
+  }
+}
+
+void conio_reset() {
+  g_pending_scan = -1;
+  text_clear();
+}
+
+}  // namespace pc
+
+void clrscr() { pc::text_clear(); }
+
+int cprintf(const char* format, ...) {
+  va_list ap, copy;
+  va_start(ap, format);
+  va_copy(copy, ap);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string s(n > 0 ? static_cast<size_t>(n) + 1 : 1, '\0');
+  if (n > 0) std::vsnprintf(s.data(), s.size(), format, ap);
+  va_end(ap);
+  if (n > 0) pc::console_write(s.data(), static_cast<size_t>(n));
+  return n;
+}
+
+int cputs(const char* s) {
+  pc::console_write(s, std::strlen(s));
+  return 0;
+}
+
+int putch(int c) {
+  char b = static_cast<char>(c);
+  pc::console_write(&b, 1);
+  return c & 0xFF;
+}
+
+int getch() {
+  if (pc::g_pending_scan >= 0) {
+    int s = pc::g_pending_scan;
+    pc::g_pending_scan = -1;
+    return s;
+  }
+  while (pc::kbd_empty()) pc::machine_input_poll();
+  uint16_t key = pc::kbd_pop();
+  uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+  if (ch == 0 || ch == 0xE0) {
+    // The grey cursor keys give E0h; DOS hands both kinds out as 0 + scan code.
+    if (ch == 0xE0 && (key >> 8) == 0) return 0xE0;
+    pc::g_pending_scan = key >> 8;
+    return 0;
+  }
+  return ch;
+}
+
+int kbhit() {
+  if (pc::g_pending_scan >= 0) return 1;
+  if (pc::kbd_empty()) pc::machine_input_poll();
+  return pc::kbd_empty() ? 0 : 1;
+}
+
+int ungetch(int ch) {
+  pc::kbd_unget(static_cast<uint16_t>(ch & 0xFF));
+  return ch & 0xFF;
+}

@@ -1,0 +1,179 @@
+#include "platform/dos/dosio.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dos/conio.h"
+#include "platform/dos/dosfs.h"
+
+namespace dos {
+
+struct FILE {
+  enum Kind { Host, Console, Printer } kind;
+  std::FILE* host = nullptr;
+  int handle = -1;
+};
+
+namespace {
+
+FILE g_stdout{FILE::Console, nullptr, 1};
+FILE g_stdprn{FILE::Printer, nullptr, 4};
+PrinterSink g_printer = nullptr;
+std::map<int, FILE*> g_handles;
+int g_next_handle = 5;
+
+std::string vformat(const char* format, va_list ap) {
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), format, ap);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+void write_stream(FILE* f, const char* p, size_t n) {
+  if (f->kind == FILE::Console) pc::console_write(p, n, true);
+  else if (f->kind == FILE::Printer) { if (g_printer) g_printer(p, n); }
+  else std::fwrite(p, 1, n, f->host);
+}
+
+}  // namespace
+
+FILE* const stdout_stream = &g_stdout;
+FILE* const stdprn = &g_stdprn;
+
+void set_printer_sink(PrinterSink sink) { g_printer = sink; }
+
+FILE* fopen(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  std::string m = mode;
+  std::string host_mode;
+  if (m == "rb" || m == "r") host_mode = "rb";
+  else if (m == "r+b" || m == "rb+" || m == "r+") host_mode = "r+b";
+  else if (m == "wb" || m == "w") host_mode = "wb";
+  else if (m == "w+b" || m == "wb+" || m == "w+") host_mode = "w+b";
+  else if (m == "ab" || m == "a") host_mode = "ab";
+  else return nullptr;
+  auto r = pc::dos_resolve(path);
+  if (!r) return nullptr;
+  struct stat st{};
+  if (::stat(r->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+  std::FILE* h = std::fopen(r->host.c_str(), host_mode.c_str());
+  if (!h) return nullptr;
+  auto* f = new FILE{FILE::Host, h, g_next_handle++};
+  g_handles[f->handle] = f;
+  return f;
+}
+
+void close_all_files() {
+  while (!g_handles.empty()) fclose(g_handles.begin()->second);
+}
+
+int fclose(FILE* f) {
+  if (!f || f->kind != FILE::Host) return -1;
+  int rc = std::fclose(f->host);
+  g_handles.erase(f->handle);
+  delete f;
+  return rc == 0 ? 0 : -1;
+}
+
+size_t fread(void* buf, size_t size, size_t n, FILE* f) {
+  if (!f || f->kind != FILE::Host) return 0;
+  return std::fread(buf, size, n, f->host);
+}
+
+size_t fwrite(const void* buf, size_t size, size_t n, FILE* f) {
+  if (!f) return 0;
+  if (f->kind != FILE::Host) {
+    write_stream(f, static_cast<const char*>(buf), size * n);
+    return n;
+  }
+  return std::fwrite(buf, size, n, f->host);
+}
+
+int fseek(FILE* f, long offset, int whence) {
+  if (!f || f->kind != FILE::Host) return -1;
+  int w = whence == DOS_SEEK_CUR ? SEEK_CUR : whence == DOS_SEEK_END ? SEEK_END : SEEK_SET;
+  return std::fseek(f->host, offset, w) == 0 ? 0 : -1;
+}
+
+long ftell(FILE* f) { return f && f->kind == FILE::Host ? std::ftell(f->host) : -1; }
+void rewind(FILE* f) { if (f && f->kind == FILE::Host) std::rewind(f->host); }
+
+int fgetc(FILE* f) { return f && f->kind == FILE::Host ? std::fgetc(f->host) : -1; }
+
+int getw(FILE* f) {
+  int lo = fgetc(f);
+  int hi = fgetc(f);
+  if (lo < 0 || hi < 0) return -1;
+  return lo | (hi << 8);
+}
+
+int fputc(int c, FILE* f) {
+  char b = static_cast<char>(c);
+  return fwrite(&b, 1, 1, f) == 1 ? (c & 0xFF) : -1;
+}
+
+int feof(FILE* f) { return f && f->kind == FILE::Host ? std::feof(f->host) : 0; }
+int fflush(FILE* f) { return f && f->kind == FILE::Host ? std::fflush(f->host) : 0; }
+int fileno(FILE* f) { return f ? f->handle : -1; }
+
+int fprintf(FILE* f, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::string s = vformat(format, ap);
+  va_end(ap);
+  if (!f) return -1;
+  write_stream(f, s.data(), s.size());
+  return static_cast<int>(s.size());
+}
+
+int printf(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::string s = vformat(format, ap);
+  va_end(ap);
+  pc::console_write(s.data(), s.size(), true);
+  return static_cast<int>(s.size());
+}
+
+int puts(const char* s) {
+  pc::console_write(s, std::strlen(s), true);
+  pc::console_write("\n", 1, true);
+  return 0;
+}
+
+int access(const char* path, int mode) {
+  auto r = pc::dos_resolve(path);
+  if (!r || !r->exists) return -1;
+  if (mode & 2) return ::access(r->host.c_str(), W_OK) == 0 ? 0 : -1;
+  return 0;
+}
+
+int unlink(const char* path) {
+  auto r = pc::dos_resolve(path);
+  if (!r || !r->exists) return -1;
+  return ::unlink(r->host.c_str()) == 0 ? 0 : -1;
+}
+
+}  // namespace dos
+
+long filelength(int handle) {
+  auto it = dos::g_handles.find(handle);
+  if (it == dos::g_handles.end()) return -1;
+  std::FILE* h = it->second->host;
+  std::fflush(h);
+  struct stat st{};
+  if (::fstat(::fileno(h), &st) != 0) return -1;
+  return static_cast<long>(st.st_size);
+}

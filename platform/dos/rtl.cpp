@@ -1,0 +1,73 @@
+#include "platform/dos/rtl.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "platform/dos/dosio.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+namespace {
+
+std::vector<void (*)()> g_exit_list;
+uint32_t g_seed = 1;
+bool g_seed_fixed = false;
+unsigned g_fixed_seed = 0;
+
+}  // namespace
+
+void rtl_reset() { g_exit_list.clear(); }
+void rtl_fix_seed(bool fixed, unsigned seed) {
+  g_seed_fixed = fixed;
+  g_fixed_seed = seed;
+}
+
+}  // namespace pc
+
+namespace dos {
+
+void exit(int status) {
+  // Functions registered while the list runs are not run.
+  std::vector<void (*)()> list;
+  list.swap(pc::g_exit_list);
+  for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
+  close_all_files();
+  pc::machine_shutdown();
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+int atexit(void (*fn)()) {
+  if (pc::g_exit_list.size() >= 32) return -1;  // the run-time library's table holds 32
+  pc::g_exit_list.push_back(fn);
+  return 0;
+}
+
+}  // namespace dos
+
+void srand_dos(unsigned seed) { pc::g_seed = seed; }
+
+void randomize() {
+  srand_dos(pc::g_seed_fixed ? pc::g_fixed_seed
+                             : static_cast<unsigned>(std::time(nullptr)) ^
+                                   static_cast<unsigned>(pc::machine_time_us()));
+}
+
+// A linear congruential generator like the run-time library's, 15 bits out.
+int random(int num) {
+  if (num <= 0) return 0;
+  pc::g_seed = pc::g_seed * 22695477u + 1u;
+  int r = static_cast<int>((pc::g_seed >> 16) & 0x7FFF);
+  return static_cast<int>((static_cast<long>(r) * num) / 0x8000);
+}
+
+int stricmp(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    int ca = std::toupper(static_cast<unsigned char>(*a));
+    int cb = std::toupper(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}

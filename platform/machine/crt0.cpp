@@ -1,0 +1,72 @@
+// The process entry point: host options, the emulated PC, then the program's main.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/dos/cp850.h"
+#include "platform/machine/crt0.h"
+#include "platform/host/headless/headless.h"
+#include "platform/machine/hostopts.h"
+#include "platform/machine/machine.h"
+#include "platform/dos/rtl.h"
+#ifdef ZUMBEL_HAVE_SDL
+#include "platform/host/sdl/sdl_backend.h"
+#endif
+
+#undef main
+
+int main(int argc, char* argv[]) {
+  std::vector<std::string> args(argv, argv + argc);
+  char cwd[PATH_MAX];
+  std::string here = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+  const char* home = std::getenv("HOME");
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  pc::HostCommand cmd = pc::parse_host_options(args, here, home ? home : "", xdg ? xdg : "");
+
+  switch (cmd.action) {
+    case pc::HostCommand::Help:
+      std::fputs(pc::host_usage().c_str(), stdout);
+      return 0;
+    case pc::HostCommand::Version:
+      std::printf("zumbel %s\n", ZUMBEL_VERSION);
+      return 0;
+    case pc::HostCommand::Error:
+      std::fprintf(stderr, "zumbel: %s\n%s", cmd.error.c_str(), pc::host_usage().c_str());
+      return 2;
+    case pc::HostCommand::Run:
+      break;
+  }
+
+  std::unique_ptr<host::Backend> backend;
+  if (cmd.config.headless) {
+    backend = host::make_headless_backend();
+  } else {
+    std::string why = "this zumbel was built without a window backend";
+#ifdef ZUMBEL_HAVE_SDL
+    backend = host::make_sdl_backend(cmd.config, &why);
+#endif
+    if (!backend) {
+      std::fprintf(stderr,
+                   "zumbel: cannot open a window (%s); to run without one, use --headless "
+                   "with --script FILE\n",
+                   why.c_str());
+      return 3;
+    }
+  }
+  pc::machine_boot(cmd.config, std::move(backend));
+
+  // The program sees its arguments as DOS does, in code page 850.
+  for (auto& a : cmd.program_args) {
+    std::string bytes;
+    if (cp850::from_utf8(a, bytes)) a = bytes;
+  }
+  std::vector<char*> program_argv;
+  for (auto& a : cmd.program_args) program_argv.push_back(a.data());
+  program_argv.push_back(nullptr);
+  int status = dos_main(static_cast<int>(cmd.program_args.size()), program_argv.data());
+  dos::exit(status);
+}

@@ -1,0 +1,127 @@
+#include "platform/machine/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/bios/bios_data.h"
+#include "platform/dos/conio.h"
+#include "platform/dos/dosfs.h"
+#include "platform/host/host.h"
+#include "platform/machine/script.h"
+#include "platform/bios/interrupts.h"
+#include "platform/devices/mouse.h"
+#include "platform/bios/ports.h"
+#include "platform/bios/realmem.h"
+#include "platform/dos/rtl.h"
+#include "platform/devices/sb_dsp.h"
+#include "platform/devices/vga/vga.h"
+#include "platform/devices/xms_driver.h"
+
+namespace pc {
+namespace {
+
+MachineConfig g_config;
+std::unique_ptr<host::Backend> g_backend;
+std::unique_ptr<host::Script> g_script;
+std::vector<ClockListener> g_listeners;
+bool g_booted = false;
+
+// Closing the window is the host's Ctrl-Break: at the program's next wait the INT 23h
+// routine runs (the program's own, set with ctrlbrk, leads it out through its shutdown),
+// once. Without one the program ends as DOS ends it.
+bool g_break_delivered = false;
+
+void deliver_break() {
+  if (g_break_delivered) return;
+  g_break_delivered = true;
+  if (!run_ctrlbrk_handler()) dos::exit(0);
+}
+
+void notify_clock() {
+  uint64_t now = g_backend->now_us();
+  for (ClockListener l : g_listeners) l(now);
+}
+
+}  // namespace
+
+void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> backend) {
+  g_config = config;
+  g_backend = std::move(backend);
+  g_listeners.clear();
+  ports_reset();
+  interrupts_reset();
+  realmem_reset();
+  bios_data_reset();
+  rtl_reset();
+  conio_reset();
+  drives_setup(config);
+  vga_install();
+  xms_install(config.xms_kb);
+  sb_install(config.sound_blaster);
+  mouse_install(config.mouse);
+
+  g_script.reset();
+  if (!config.script.empty() || config.headless) {
+    g_script = std::make_unique<host::Script>();
+    std::string error;
+    if (!config.script.empty() && !g_script->load_file(config.script, config.start_dir, &error)) {
+      std::fprintf(stderr, "zumbel: script %s: %s\n", config.script.c_str(), error.c_str());
+      std::exit(2);
+    }
+  }
+  g_break_delivered = false;
+  g_booted = true;
+}
+
+void machine_shutdown() {
+  if (!g_booted) return;
+  g_booted = false;
+  std::fflush(stdout);
+  if (g_backend) g_backend->shutdown();
+}
+
+const MachineConfig& machine_config() { return g_config; }
+bool machine_booted() { return g_booted; }
+host::Backend& machine_backend() { return *g_backend; }
+
+void machine_input_poll() {
+  uint64_t before = g_backend->now_us();
+  g_backend->idle_poll();
+  notify_clock();
+  if (g_backend->quit_requested()) deliver_break();
+  uint64_t elapsed = g_backend->now_us() - before;
+  if (g_script) {
+    g_script->on_poll(elapsed, !kbd_empty(), machine_sound_playing());
+    if (g_config.headless && g_script->ended()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "zumbel: script ended while waiting for input\n");
+      machine_shutdown();
+      std::exit(90);
+    }
+  }
+}
+
+void machine_pass_time(uint32_t ms) {
+  for (uint32_t i = 0; i < ms; ++i) {
+    g_backend->pass_time(1);
+    notify_clock();
+  }
+}
+
+uint64_t machine_time_us() { return g_backend ? g_backend->now_us() : 0; }
+
+void machine_wait_until_us(uint64_t t_us) {
+  if (!g_backend) return;
+  uint64_t now = g_backend->now_us();
+  if (t_us <= now) return;
+  g_backend->pass_time_us(t_us - now);
+  notify_clock();
+}
+
+void machine_add_clock_listener(ClockListener listener) { g_listeners.push_back(listener); }
+
+bool machine_sound_playing() { return timer_vector() != nullptr; }
+
+}  // namespace pc
+
+void delay(unsigned ms) { pc::machine_pass_time(ms); }

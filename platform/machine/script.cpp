@@ -1,0 +1,265 @@
+#include "platform/machine/script.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/bios/bios_data.h"
+#include "platform/dos/cp850.h"
+#include "platform/devices/mouse.h"
+#include "platform/bios/pckeys.h"
+#include "platform/machine/screenshot.h"
+
+namespace host {
+namespace {
+
+std::string trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+bool parse_int(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  size_t i = s[0] == '-' ? 1 : 0;
+  if (i == s.size()) return false;
+  for (size_t k = i; k < s.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
+  out = std::stoi(s);
+  return true;
+}
+
+std::string join_path(const std::string& base, const std::string& name) {
+  if (name.empty() || name[0] == '/' || base.empty()) return name;
+  return base + "/" + name;
+}
+
+}  // namespace
+
+bool Script::parse_line(const std::string& raw, const std::string& base_dir, Line& out,
+                        std::string& error) {
+  std::string line = trim(raw);
+  std::istringstream in(line);
+  std::string verb;
+  in >> verb;
+  std::string rest;
+  std::getline(in, rest);
+  rest = trim(rest);
+  std::vector<std::string> words;
+  {
+    std::istringstream w(rest);
+    for (std::string t; w >> t;) words.push_back(t);
+  }
+  auto coords = [&](Line& l) {
+    if (words.size() < 2 || words.size() > 3 || !parse_int(words[0], l.x) ||
+        !parse_int(words[1], l.y)) {
+      error = "expected X Y";
+      return false;
+    }
+    if (words.size() == 3) {
+      if (words[2] != "right") {
+        error = "expected 'right' after X Y";
+        return false;
+      }
+      l.right = true;
+    }
+    return true;
+  };
+
+  if (verb == "key") {
+    out.op = Op::Key;
+    auto k = words.size() == 1 ? pc::key_by_name(words[0]) : std::nullopt;
+    if (!k) {
+      error = "unknown key name '" + rest + "'";
+      return false;
+    }
+    out.key = *k;
+    return true;
+  }
+  if (verb == "type") {
+    out.op = Op::Type;
+    // The text starts after exactly one blank, so leading blanks can be typed.
+    std::string text = raw.substr(raw.find("type") + 4);
+    if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.erase(0, 1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    if (!cp850::from_utf8(text, out.text)) {
+      error = "a character of the text has no code page 850 form";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "click" || verb == "press") {
+    out.op = verb == "click" ? Op::Click : Op::Press;
+    return coords(out);
+  }
+  if (verb == "move") {
+    out.op = Op::Move;
+    if (words.size() != 2 || !parse_int(words[0], out.x) || !parse_int(words[1], out.y)) {
+      error = "expected X Y";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "release") {
+    out.op = Op::Release;
+    return words.empty() || (error = "release takes nothing", false);
+  }
+  if (verb == "wait") {
+    out.op = Op::Wait;
+    int ms = 0;
+    if (words.size() != 1 || !parse_int(words[0], ms) || ms < 0) {
+      error = "expected a number of milliseconds";
+      return false;
+    }
+    out.ms = static_cast<uint32_t>(ms);
+    return true;
+  }
+  if (verb == "screenshot") {
+    out.op = Op::Screenshot;
+    if (rest.empty()) {
+      error = "expected a file name";
+      return false;
+    }
+    out.text = join_path(base_dir, rest);
+    return true;
+  }
+  if (verb == "during-sound") {
+    out.op = Op::DuringSound;
+    Line inner;
+    if (!parse_line(rest, base_dir, inner, error)) return false;
+    if (inner.op == Op::DuringSound || inner.op == Op::Wait) {
+      error = "during-sound takes an input or screenshot line";
+      return false;
+    }
+    out.inner.push_back(inner);
+    return true;
+  }
+  error = "unknown command '" + verb + "'";
+  return false;
+}
+
+bool Script::load_text(const std::string& text, const std::string& base_dir, std::string* error) {
+  lines_.clear();
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    // '#' starts a comment, except inside the text of a "type" line.
+    std::string t = trim(raw);
+    if (t.rfind("type", 0) != 0) {
+      auto hash = raw.find('#');
+      if (hash != std::string::npos) raw.erase(hash);
+    }
+    if (trim(raw).empty()) continue;
+    Line line;
+    std::string why;
+    if (!parse_line(raw, base_dir, line, why)) {
+      if (error) *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    line.number = number;
+    lines_.push_back(std::move(line));
+  }
+  return true;
+}
+
+bool Script::load_file(const std::string& path, const std::string& base_dir, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return load_text(ss.str(), base_dir, error);
+}
+
+void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing) {
+  if (sound_playing) {
+    if (during_sound_armed_) {
+      during_sound_armed_ = false;
+      carry_out(during_sound_);
+    }
+    return;
+  }
+  if (key_waiting && !release_pending_) {
+    idle_us_ = 0;
+    return;
+  }
+  idle_us_ += elapsed_us;
+  if (idle_us_ < threshold_us_) return;
+  idle_us_ = 0;
+  threshold_us_ = 20000;
+  if (key_waiting) {  // only the release of a click can come while a key waits
+    release_pending_ = false;
+    pc::mouse_host_buttons(0);
+    return;
+  }
+  delivery_point();
+}
+
+void Script::delivery_point() {
+  if (release_pending_) {
+    release_pending_ = false;
+    pc::mouse_host_buttons(0);
+    return;
+  }
+  if (next_ >= lines_.size()) {
+    ended_ = true;
+    return;
+  }
+  const Line& line = lines_[next_];
+  if (line.op == Op::Type) {
+    if (type_pos_ < line.text.size()) {
+      pc::kbd_push(pc::key_for_char(static_cast<uint8_t>(line.text[type_pos_])));
+      ++type_pos_;
+    }
+    if (type_pos_ >= line.text.size()) {
+      type_pos_ = 0;
+      ++next_;
+    }
+    return;
+  }
+  ++next_;
+  carry_out(line);
+}
+
+void Script::carry_out(const Line& line) {
+  switch (line.op) {
+    case Op::Key:
+      pc::kbd_push(line.key);
+      break;
+    case Op::Type:
+      for (char c : line.text) pc::kbd_push(pc::key_for_char(static_cast<uint8_t>(c)));
+      break;
+    case Op::Click:
+    case Op::Press:
+      pc::mouse_host_move(line.x, line.y);
+      pc::mouse_host_buttons(line.right ? pc::kMouseRight : pc::kMouseLeft);
+      release_pending_ = line.op == Op::Click;
+      break;
+    case Op::Release:
+      pc::mouse_host_buttons(0);
+      break;
+    case Op::Move:
+      pc::mouse_host_move(line.x, line.y);
+      break;
+    case Op::Wait:
+      threshold_us_ = 20000 + static_cast<uint64_t>(line.ms) * 1000;
+      break;
+    case Op::Screenshot: {
+      std::string why;
+      if (!pc::screenshot_write(line.text, &why))
+        std::fprintf(stderr, "zumbel: screenshot: %s\n", why.c_str());
+      break;
+    }
+    case Op::DuringSound:
+      during_sound_ = line.inner.front();
+      during_sound_armed_ = true;
+      break;
+  }
+}
+
+}  // namespace host
