@@ -97,7 +97,7 @@ void service(REGS& r, SREGS& s) {
     case kMouseGetState:
       // Polling the mouse is an input poll: time passes, so a held click is released in time
       // even while a key waits unread.
-      machine_input_poll();
+      machine_input_poll(Poll::Mouse);
       r.x.bx = g_buttons;
       r.x.cx = static_cast<uint16_t>(g_driver.x);
       r.x.dx = static_cast<uint16_t>(g_driver.y);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/host/snapshot.h"
+
 namespace pc {
 
 enum MouseButton : uint8_t { kMouseLeft = 1, kMouseRight = 2 };
@@ -10,17 +12,17 @@ enum MouseButton : uint8_t { kMouseLeft = 1, kMouseRight = 2 };
 // Installs the driver on INT 33h (or none, with --no-mouse).
 void mouse_install(bool present);
 
-// The host's pointer, in 640 x 480 screen coordinates, and its buttons (MouseButton bits).
+// Notifications from the host (through host/door.h only): the host's pointer, in 640 x 480
+// screen coordinates, and its buttons (MouseButton bits).
 void mouse_host_move(int x, int y);
 void mouse_host_buttons(uint8_t buttons);
 uint8_t mouse_host_buttons_held();
 
-struct Snapshot;
 // True while the driver shows its own pointer (the show/hide counter of functions 1 and 2 at 0).
 bool mouse_cursor_visible();
 // Draws the driver's pointer over a picture of the display while it is shown: the graphics
 // cursor of function 9 when one was set, else the driver's own arrow. What the display shows and
-// what screenshots hold both go through it, after vga_snapshot.
+// what screenshots hold both go through it, after vga_snapshot (see door::picture).
 void mouse_overlay(Snapshot& snap);
 
 }  // namespace pc

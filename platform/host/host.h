@@ -1,12 +1,19 @@
 // The host seam: what the emulated PC asks of the machine it runs on. Two backends implement
 // it: headless/ (virtual clock, script input, captures) and sdl/ (window, keyboard, mouse,
-// audio). Only these backends talk to the host's libraries.
+// audio). Only these backends talk to the host's libraries; what they receive and show goes
+// through the PC's door (door.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace host {
+
+// How the window is opened (--scale, --fullscreen).
+struct WindowOptions {
+  int scale = 2;
+  bool fullscreen = false;
+};
 
 class Backend {
  public:
@@ -31,9 +38,6 @@ class Backend {
 
   // Console output that is shown on standard output (already converted to UTF-8).
   virtual void console_output(const std::string& utf8);
-
-  // True once the user asked the host to end (window closed).
-  virtual bool quit_requested() const { return false; }
 
   virtual void shutdown() {}
 };

@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
   } else {
     std::string why = "this zumbel was built without a window backend";
 #ifdef ZUMBEL_HAVE_SDL
-    backend = host::make_sdl_backend(cmd.config, &why);
+    backend = host::make_sdl_backend({cmd.config.scale, cmd.config.fullscreen}, &why);
 #endif
     if (!backend) {
       std::fprintf(stderr,

@@ -27,7 +27,7 @@ std::string absolute(const std::string& dir, const std::string& cwd) {
 
 std::string host_usage() {
   return
-      "usage: zumbel [host options] [program arguments]\n"
+      "usage: zumbel [host options] [--] [program arguments]\n"
       "\n"
       "Host options:\n"
       "  --cd DIR            host directory that is the root of the CD drive (default: .)\n"
@@ -46,6 +46,8 @@ std::string host_usage() {
       "  --scale N           window size as a multiple of 640 x 480 (2)\n"
       "  --fullscreen        full-screen window\n"
       "  --help, --version   this text, or the version, then exit\n"
+      "\n"
+      "  --                  ends the host options; the rest goes to the program\n"
       "\n"
       "Program arguments: -0 .. -9 (background picture), -N:FILE (picture file),\n"
       "-NO_SND (no sound effects), -NO_XMS.\n";
@@ -68,9 +70,15 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
   };
 
   cmd.program_args.push_back(argv.empty() ? "zumbel" : argv[0]);
+  bool options_ended = false;
   for (size_t i = 1; i < argv.size(); ++i) {
     const std::string& a = argv[i];
-    if (a.rfind("--", 0) != 0) {
+    // A lone "--" ends the host options: what follows is the program's, even "--help".
+    if (!options_ended && a == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (options_ended || a.rfind("--", 0) != 0) {
       cmd.program_args.push_back(a);
       continue;
     }

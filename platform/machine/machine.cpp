@@ -7,9 +7,11 @@
 #include "platform/dos/conio.h"
 #include "platform/dos/dosfs.h"
 #include "platform/host/host.h"
-#include "platform/machine/script.h"
 #include "platform/bios/interrupts.h"
+#include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/door.h"
+#include "platform/machine/script.h"
 #include "platform/bios/ports.h"
 #include "platform/bios/realmem.h"
 #include "platform/dos/rtl.h"
@@ -22,7 +24,7 @@ namespace {
 
 MachineConfig g_config;
 std::unique_ptr<host::Backend> g_backend;
-std::unique_ptr<host::Script> g_script;
+std::unique_ptr<Script> g_script;
 std::vector<ClockListener> g_listeners;
 bool g_booted = false;
 
@@ -58,11 +60,13 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   vga_install();
   xms_install(config.xms_kb);
   sb_install(config.sound_blaster);
+  keyboard_install();
   mouse_install(config.mouse);
+  door::reset();
 
   g_script.reset();
   if (!config.script.empty() || config.headless) {
-    g_script = std::make_unique<host::Script>();
+    g_script = std::make_unique<Script>();
     std::string error;
     if (!config.script.empty() && !g_script->load_file(config.script, config.start_dir, &error)) {
       std::fprintf(stderr, "zumbel: script %s: %s\n", config.script.c_str(), error.c_str());
@@ -84,14 +88,14 @@ const MachineConfig& machine_config() { return g_config; }
 bool machine_booted() { return g_booted; }
 host::Backend& machine_backend() { return *g_backend; }
 
-void machine_input_poll() {
+void machine_input_poll(Poll from) {
   uint64_t before = g_backend->now_us();
   g_backend->idle_poll();
   notify_clock();
-  if (g_backend->quit_requested()) deliver_break();
+  if (door::quit_requested()) deliver_break();
   uint64_t elapsed = g_backend->now_us() - before;
   if (g_script) {
-    g_script->on_poll(elapsed, !kbd_empty(), machine_sound_playing());
+    g_script->on_poll(elapsed, !kbd_empty(), machine_sound_playing(), from == Poll::Mouse);
     if (g_config.headless && g_script->ended()) {
       std::fflush(stdout);
       std::fprintf(stderr, "zumbel: script ended while waiting for input\n");

@@ -42,7 +42,8 @@ bool machine_booted();
 
 // An input poll (kbhit, getch on an empty buffer, the BIOS buffer check, the mouse state) that
 // found no key waiting: the host gets up to 1 ms, time passes, host input may arrive.
-void machine_input_poll();
+enum class Poll { Keyboard, Mouse };
+void machine_input_poll(Poll from = Poll::Keyboard);
 // delay(): time passes without it being an input poll.
 void machine_pass_time(uint32_t ms);
 // Microseconds since power-on on the machine's clock (virtual when headless).

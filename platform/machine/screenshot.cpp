@@ -4,15 +4,13 @@
 
 #include <cstdio>
 
-#include "platform/devices/mouse.h"
-#include "platform/devices/vga/vga.h"
+#include "platform/host/door.h"
 
 namespace pc {
 
 bool screenshot_write(const std::string& path, std::string* error) {
   Snapshot snap;
-  vga_snapshot(snap);
-  mouse_overlay(snap);
+  door::picture(snap);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     if (error) *error = "cannot write " + path;

@@ -4,13 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/bios/bios_data.h"
 #include "platform/dos/cp850.h"
-#include "platform/devices/mouse.h"
-#include "platform/bios/pckeys.h"
+#include "platform/host/door.h"
 #include "platform/machine/screenshot.h"
 
-namespace host {
+namespace pc {
 namespace {
 
 std::string trim(const std::string& s) {
@@ -69,7 +67,7 @@ bool Script::parse_line(const std::string& raw, const std::string& base_dir, Lin
 
   if (verb == "key") {
     out.op = Op::Key;
-    auto k = words.size() == 1 ? pc::key_by_name(words[0]) : std::nullopt;
+    auto k = words.size() == 1 ? key_by_name(words[0]) : std::nullopt;
     if (!k) {
       error = "unknown key name '" + rest + "'";
       return false;
@@ -176,34 +174,60 @@ bool Script::load_file(const std::string& path, const std::string& base_dir, std
   return load_text(ss.str(), base_dir, error);
 }
 
-void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing) {
+// A program reads a waiting key within a few polls. One that leaves it unread this long while the
+// script has nothing but more input to give (the mouse held down, say) can never take that input.
+constexpr uint64_t kStuckUs = 10'000'000;
+
+void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, bool mouse_poll) {
   if (sound_playing) {
+    blocked_us_ = 0;
     if (during_sound_armed_) {
       during_sound_armed_ = false;
       carry_out(during_sound_);
     }
     return;
   }
-  if (key_waiting && !release_pending_) {
+  if (!key_waiting) {
+    blocked_us_ = 0;
+  } else if (!release_due()) {
     idle_us_ = 0;
+    blocked_us_ += elapsed_us;
+    if (blocked_us_ >= kStuckUs) ended_ = true;
+    return;
+  } else if (mouse_poll) {
+    // The program holds off the key while a button is down (the mouse wins): the release it
+    // waits for comes as soon as it looks at the mouse.
+    idle_us_ = 0;
+    deliver_release();
     return;
   }
   idle_us_ += elapsed_us;
   if (idle_us_ < threshold_us_) return;
   idle_us_ = 0;
   threshold_us_ = 20000;
-  if (key_waiting) {  // only the release of a click can come while a key waits
-    release_pending_ = false;
-    pc::mouse_host_buttons(0);
+  if (key_waiting) {
+    deliver_release();
     return;
   }
   delivery_point();
 }
 
+bool Script::release_due() const {
+  return release_pending_ || (next_ < lines_.size() && lines_[next_].op == Op::Release);
+}
+
+void Script::deliver_release() {
+  if (release_pending_)
+    release_pending_ = false;
+  else
+    ++next_;
+  door::pointer_buttons(0);
+}
+
 void Script::delivery_point() {
   if (release_pending_) {
     release_pending_ = false;
-    pc::mouse_host_buttons(0);
+    door::pointer_buttons(0);
     return;
   }
   if (next_ >= lines_.size()) {
@@ -213,7 +237,7 @@ void Script::delivery_point() {
   const Line& line = lines_[next_];
   if (line.op == Op::Type) {
     if (type_pos_ < line.text.size()) {
-      pc::kbd_push(pc::key_for_char(static_cast<uint8_t>(line.text[type_pos_])));
+      door::type_char(static_cast<uint8_t>(line.text[type_pos_]));
       ++type_pos_;
     }
     if (type_pos_ >= line.text.size()) {
@@ -229,29 +253,30 @@ void Script::delivery_point() {
 void Script::carry_out(const Line& line) {
   switch (line.op) {
     case Op::Key:
-      pc::kbd_push(line.key);
+      door::key_down(line.key);
+      door::key_up(line.key);
       break;
     case Op::Type:
-      for (char c : line.text) pc::kbd_push(pc::key_for_char(static_cast<uint8_t>(c)));
+      for (char c : line.text) door::type_char(static_cast<uint8_t>(c));
       break;
     case Op::Click:
     case Op::Press:
-      pc::mouse_host_move(line.x, line.y);
-      pc::mouse_host_buttons(line.right ? pc::kMouseRight : pc::kMouseLeft);
+      door::pointer_move(line.x, line.y);
+      door::pointer_buttons(line.right ? door::kRight : door::kLeft);
       release_pending_ = line.op == Op::Click;
       break;
     case Op::Release:
-      pc::mouse_host_buttons(0);
+      door::pointer_buttons(0);
       break;
     case Op::Move:
-      pc::mouse_host_move(line.x, line.y);
+      door::pointer_move(line.x, line.y);
       break;
     case Op::Wait:
       threshold_us_ = 20000 + static_cast<uint64_t>(line.ms) * 1000;
       break;
     case Op::Screenshot: {
       std::string why;
-      if (!pc::screenshot_write(line.text, &why))
+      if (!screenshot_write(line.text, &why))
         std::fprintf(stderr, "zumbel: screenshot: %s\n", why.c_str());
       break;
     }
@@ -262,4 +287,4 @@ void Script::carry_out(const Line& line) {
   }
 }
 
-}  // namespace host
+}  // namespace pc

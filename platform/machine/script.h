@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace pc {
 
 class Script {
  public:
@@ -19,10 +19,12 @@ class Script {
   bool load_text(const std::string& text, const std::string& base_dir, std::string* error);
 
   // An input poll that took elapsed_us of the machine's time. key_waiting: the keyboard buffer
-  // holds a key (then only a click's release can still come).
-  void on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing);
+  // holds a key (then only a release, a click's or a "release" line, can still come: at the next
+  // mouse poll, or at the next point). mouse_poll: the program looked at the mouse.
+  void on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, bool mouse_poll = false);
 
-  // True once every line has been carried out and another delivery point was reached.
+  // True once every line has been carried out and another delivery point was reached, or once
+  // the run can make no progress: a key left unread while the script has only more input to give.
   bool ended() const { return ended_; }
   bool empty() const { return lines_.empty(); }
 
@@ -43,6 +45,8 @@ class Script {
                          std::string& error);
   void delivery_point();
   void carry_out(const Line& line);
+  bool release_due() const;
+  void deliver_release();
 
   std::vector<Line> lines_;
   size_t next_ = 0;
@@ -52,7 +56,8 @@ class Script {
   Line during_sound_;
   uint64_t idle_us_ = 0;
   uint64_t threshold_us_ = 20000;
+  uint64_t blocked_us_ = 0;      // polling with a key unread and nothing the script can give
   bool ended_ = false;
 };
 
-}  // namespace host
+}  // namespace pc

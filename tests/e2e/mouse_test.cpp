@@ -33,6 +33,24 @@ TEST(Mouse, HeldButtonShowsPressedAndItsReleaseChoosesIt) {
   EXPECT_EQ(rest.at(450, 430), pressed.at(450, 430));
 }
 
+TEST(Mouse, ReleaseComesWhileAKeyWaitsAndAStuckRunEndsInsteadOfHanging) {
+  TempDir cd, c, work;
+  e2e::make_cd_tree(cd.path());
+  auto run = [&](const std::string& script) {
+    write_file(work / "s.script", script);
+    return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
+                            "--script", work / "s.script", "-1"});
+  };
+  // The key waits unread while "    Salir" is held; the release still comes and chooses it.
+  e2e::Run r = run("press 570 462\nkey esc\nrelease\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Gracias por utilizar mi Software"), std::string::npos);
+  // No release at all: nothing the script holds can lead the program on.
+  r = run("press 570 462\nkey esc\nkey alt+s\n");
+  EXPECT_EQ(r.status, 90);
+  EXPECT_NE(r.err.find("zumbel: script ended while waiting for input"), std::string::npos) << r.err;
+}
+
 TEST(Mouse, WithoutAMouseDriverTheKeyboardStillWorks) {
   TempDir cd, c, work;
   e2e::make_cd_tree(cd.path());

@@ -25,6 +25,15 @@ TEST(HostOptions, AreTakenOutBeforeTheProgramSeesItsArguments) {
   EXPECT_EQ(c.config.start_dir, "/work/here");
 }
 
+TEST(HostOptions, ALoneDoubleDashEndsThem) {
+  auto c = parse({"--headless", "--", "-2", "--no-mouse", "--", "--help"});
+  ASSERT_EQ(c.action, pc::HostCommand::Run) << c.error;
+  EXPECT_TRUE(c.config.headless);
+  EXPECT_TRUE(c.config.mouse);
+  EXPECT_EQ(c.program_args, (std::vector<std::string>{"zumbel", "-2", "--no-mouse", "--", "--help"}));
+  EXPECT_EQ(parse({"--"}).program_args, (std::vector<std::string>{"zumbel"}));
+}
+
 TEST(HostOptions, Defaults) {
   auto c = parse({});
   EXPECT_EQ(c.config.cd_dir, "/work/here");

@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/dosio.h"
 #include "platform/bios/textscreen.h"
+#include "platform/host/door.h"
 #include "test_machine.h"
 
 using namespace testing_support;
@@ -17,10 +18,9 @@ class ClosingBackend final : public host::Backend {
   uint64_t now_us() override { return now_; }
   void idle_poll() override {
     now_ += 1000;
-    ++polls;
+    if (++polls == 5) pc::door::request_quit();
   }
   void pass_time(uint32_t ms) override { now_ += ms * 1000ull; }
-  bool quit_requested() const override { return polls >= 5; }
   int polls = 0;
 
  private:

@@ -14,7 +14,7 @@ class ScriptTest : public ::testing::Test {
  protected:
   TempDir cd;
   std::unique_ptr<Machine> machine;
-  host::Script script;
+  pc::Script script;
   void SetUp() override { machine = std::make_unique<Machine>(cd.path(), ""); }
   void load(const std::string& text) {
     std::string error;
@@ -54,7 +54,7 @@ TEST_F(ScriptTest, KeyNames) {
     load(std::string("key ") + k.name);
     ASSERT_EQ(polls_until_key(), 20) << k.name;
     EXPECT_EQ(pc::kbd_pop(), k.word) << k.name;
-    script = host::Script();
+    script = pc::Script();
   }
 }
 
@@ -81,6 +81,34 @@ TEST_F(ScriptTest, ClickPressesAtItsPointAndReleasesAtTheNext) {
   EXPECT_EQ(pc::mouse_host_buttons_held(), 0);
   EXPECT_TRUE(pc::kbd_empty());
   EXPECT_EQ(polls_until_key(), 20);
+}
+
+TEST_F(ScriptTest, ReleaseLineComesAtTheNextMousePollEvenWhileAKeyWaits) {
+  // The program holds off the key while the button is down; only the release can lead it on.
+  load("press 100 200\nkey esc\nrelease\nkey a\n");
+  for (int i = 0; i < 20; ++i) script.on_poll(1000, false, false);
+  EXPECT_EQ(pc::mouse_host_buttons_held(), pc::kMouseLeft);
+  EXPECT_EQ(polls_until_key(), 20);
+  for (int i = 0; i < 10; ++i) script.on_poll(1000, true, false);  // keyboard polls only
+  EXPECT_EQ(pc::mouse_host_buttons_held(), pc::kMouseLeft);
+  script.on_poll(1000, true, false, true);
+  EXPECT_EQ(pc::mouse_host_buttons_held(), 0);
+  EXPECT_EQ(pc::kbd_pop(), 0x011B);
+  EXPECT_EQ(polls_until_key(), 20);
+  EXPECT_EQ(pc::kbd_pop(), 0x1E61);
+  EXPECT_FALSE(script.ended());
+}
+
+TEST_F(ScriptTest, AKeyLeftUnreadWithOnlyMoreInputToGiveEndsTheScript) {
+  load("press 100 200\nkey esc\nkey a\n");
+  for (int i = 0; i < 20; ++i) script.on_poll(1000, false, false);
+  EXPECT_EQ(polls_until_key(), 20);
+  // Seconds of a program that reads neither the key nor sees a release: the run is stuck.
+  for (int i = 0; i < 9000 && !script.ended(); ++i) script.on_poll(1000, true, false, i % 2 == 0);
+  EXPECT_FALSE(script.ended());
+  for (int i = 0; i < 2000 && !script.ended(); ++i) script.on_poll(1000, true, false, i % 2 == 0);
+  EXPECT_TRUE(script.ended());
+  EXPECT_EQ(pc::mouse_host_buttons_held(), pc::kMouseLeft);
 }
 
 TEST_F(ScriptTest, NoPointWhileSoundPlaysExceptDuringSoundLines) {

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "platform/host/snapshot.h"
 
 namespace pc {
 
@@ -15,8 +16,6 @@ enum VideoMode : int {
   kModeSvga640x480x256 = 0x101,   // VESA mode 101h, as the SuperVGA driver sets it
 };
 
-constexpr int kScreenW = 640;
-constexpr int kScreenH = 480;
 constexpr int kBankSize = 0x10000;
 constexpr int kBanks = 5;
 constexpr int kPlanes = 4;
@@ -59,13 +58,6 @@ bool vga_in_retrace(uint64_t t_us);
 uint64_t vga_next_retrace_edge(uint64_t t_us);
 uint64_t vga_frame_number(uint64_t t_us);
 
-// The picture as the display shows it now.
-struct Snapshot {
-  int width = 0, height = 0;
-  std::vector<uint8_t> index;   // width * height palette indices
-  uint8_t palette[256][3]{};    // 8-bit components
-  int colours = 256;            // palette entries in use (16 in text mode)
-};
 // 256-colour mode: the frame buffer and the DAC. Mode 12h: each pixel's DAC register and the
 // DAC. Text mode: 640 x 400, the text colours 0-15 as indices and their colours as palette.
 void vga_snapshot(Snapshot& out);

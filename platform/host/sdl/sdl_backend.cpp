@@ -12,16 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/bios/bios_data.h"
+#include "platform/host/door.h"
 #include "platform/host/sdl/sdl_keys.h"
-#include "platform/devices/mouse.h"
-#include "platform/bios/pckeys.h"
-#include "platform/dos/rtl.h"
-#include "platform/devices/vga/vga.h"
 
 namespace host {
 namespace {
 
+namespace door = pc::door;
 using Clock = std::chrono::steady_clock;
 constexpr uint64_t kShortestPressUs = 20000;
 
@@ -29,7 +26,7 @@ class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override { close_window(); }
 
-  bool open(const pc::MachineConfig& config, std::string* error);
+  bool open(const WindowOptions& options, std::string* error);
 
   uint64_t now_us() override {
     return static_cast<uint64_t>(
@@ -49,8 +46,6 @@ class SdlBackend final : public Backend {
 
   // Called by the card at the start of a frame whose picture changed.
   void display_changed() override { present(); }
-
-  bool quit_requested() const override { return quit_; }
 
   void shutdown() override { close_window(); }
 
@@ -78,13 +73,11 @@ class SdlBackend final : public Backend {
   uint8_t buttons_ = 0;
   uint8_t held_release_ = 0;      // releases of presses too short for the program to see
   uint64_t pressed_at_us_[3]{};   // when each button went down
-  int close_requests_ = 0;
-  bool quit_ = false;
   bool video_up_ = false;
   // Audio output opens here when the sound devices get a host output (a later issue).
 };
 
-bool SdlBackend::open(const pc::MachineConfig& config, std::string* error) {
+bool SdlBackend::open(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     close_window();
@@ -96,9 +89,9 @@ bool SdlBackend::open(const pc::MachineConfig& config, std::string* error) {
   video_up_ = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("zumbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             pc::kScreenW * config.scale, pc::kScreenH * config.scale, flags);
+                             pc::kScreenW * options.scale, pc::kScreenH * options.scale, flags);
   if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -153,23 +146,19 @@ void SdlBackend::wait_until(uint64_t t_us) {
 void SdlBackend::release_held_clicks() {
   if (!held_release_) return;
   uint64_t now = now_us();
-  for (uint8_t bit : {pc::kMouseLeft, pc::kMouseRight}) {
+  for (uint8_t bit : {door::kLeft, door::kRight}) {
     if (!(held_release_ & bit) || now < pressed_at_us_[bit] + kShortestPressUs) continue;
     held_release_ = static_cast<uint8_t>(held_release_ & ~bit);
     buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
-    pc::mouse_host_buttons(buttons_);
+    door::pointer_buttons(buttons_);
   }
 }
 
-void SdlBackend::close_requested() {
-  // The first close leads the program out through its own shutdown (see machine_input_poll);
-  // a second one ends it at once.
-  if (++close_requests_ >= 2) dos::exit(0);
-  quit_ = true;
-}
+// The first close leads the program out through its own shutdown; a second one ends it at once.
+void SdlBackend::close_requested() { door::request_quit(); }
 
 void SdlBackend::mouse_moved(int x, int y) {
-  pc::mouse_host_move(std::clamp(x, 0, pc::kScreenW - 1), std::clamp(y, 0, pc::kScreenH - 1));
+  door::pointer_move(std::clamp(x, 0, pc::kScreenW - 1), std::clamp(y, 0, pc::kScreenH - 1));
 }
 
 void SdlBackend::handle(const SDL_Event& ev) {
@@ -182,19 +171,22 @@ void SdlBackend::handle(const SDL_Event& ev) {
         redraw();
       break;
     case SDL_KEYDOWN:
-      if (auto word = sdl_key_word(ev.key.keysym)) pc::kbd_push(*word);
+      if (auto word = sdl_key_word(ev.key.keysym)) door::key_down(*word);
+      break;
+    case SDL_KEYUP:
+      if (auto word = sdl_key_word(ev.key.keysym)) door::key_up(*word);
       break;
     case SDL_TEXTINPUT:
       if (sdl_text_suppressed(static_cast<uint16_t>(SDL_GetModState()))) break;
-      for (char c : sdl_text_bytes(ev.text.text)) pc::kbd_push(pc::key_for_char(static_cast<uint8_t>(c)));
+      door::type_text(ev.text.text);
       break;
     case SDL_MOUSEMOTION:
       mouse_moved(ev.motion.x, ev.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      uint8_t bit = ev.button.button == SDL_BUTTON_LEFT    ? pc::kMouseLeft
-                    : ev.button.button == SDL_BUTTON_RIGHT ? pc::kMouseRight
+      uint8_t bit = ev.button.button == SDL_BUTTON_LEFT    ? door::kLeft
+                    : ev.button.button == SDL_BUTTON_RIGHT ? door::kRight
                                                            : 0;
       if (!bit) break;
       mouse_moved(ev.button.x, ev.button.y);
@@ -208,7 +200,7 @@ void SdlBackend::handle(const SDL_Event& ev) {
       } else {
         buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
       }
-      pc::mouse_host_buttons(buttons_);
+      door::pointer_buttons(buttons_);
       break;
     }
     default:
@@ -220,8 +212,7 @@ void SdlBackend::handle(const SDL_Event& ev) {
 // 480, as a monitor centres them.
 void SdlBackend::present() {
   if (!texture_) return;
-  pc::vga_snapshot(snap_);
-  pc::mouse_overlay(snap_);
+  door::picture(snap_);
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
     lut[i] = 0xFF000000u | (static_cast<uint32_t>(snap_.palette[i][0]) << 16) |
@@ -244,9 +235,9 @@ void SdlBackend::redraw() {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend(const pc::MachineConfig& config, std::string* error) {
+std::unique_ptr<Backend> make_sdl_backend(const WindowOptions& options, std::string* error) {
   auto backend = std::make_unique<SdlBackend>();
-  if (!backend->open(config, error)) return nullptr;
+  if (!backend->open(options, error)) return nullptr;
   return backend;
 }
 

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/machine/machine.h"
 
 namespace host {
 
 // nullptr (with the reason) when no window can be opened, e.g. there is no display.
-std::unique_ptr<Backend> make_sdl_backend(const pc::MachineConfig& config, std::string* error);
+std::unique_ptr<Backend> make_sdl_backend(const WindowOptions& options, std::string* error);
 
 }  // namespace host

@@ -1,9 +1,8 @@
 #include "platform/host/sdl/sdl_keys.h"
 
-#include <cstring>
+#include <string>
 
-#include "platform/dos/cp850.h"
-#include "platform/bios/pckeys.h"
+#include "platform/host/door.h"
 
 namespace host {
 namespace {
@@ -70,15 +69,5 @@ std::optional<uint16_t> sdl_key_word(const SDL_Keysym& key) {
 }
 
 bool sdl_text_suppressed(uint16_t mod) { return alt_held(mod) || ctrl_held(mod); }
-
-std::string sdl_text_bytes(const char* utf8) {
-  std::string out;
-  std::string_view s(utf8, std::strlen(utf8));
-  for (size_t i = 0; i < s.size();) {
-    int b = cp850::from_unicode(cp850::next_utf8(s, i));
-    if (b > 0) out += static_cast<char>(b);
-  }
-  return out;
-}
 
 }  // namespace host

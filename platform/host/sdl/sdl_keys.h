@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace host {
 
@@ -15,8 +14,5 @@ std::optional<uint16_t> sdl_key_word(const SDL_Keysym& key);
 
 // True while a modifier is held under which typed text is not a character (left Alt, Ctrl).
 bool sdl_text_suppressed(uint16_t mod);
-
-// The code page 850 bytes of typed text (UTF-8); characters code page 850 lacks are dropped.
-std::string sdl_text_bytes(const char* utf8);
 
 }  // namespace host

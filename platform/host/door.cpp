@@ -1,0 +1,55 @@
+#include "platform/host/door.h"
+
+#include "platform/bios/bios_data.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/devices/vga/vga.h"
+#include "platform/dos/cp850.h"
+#include "platform/dos/rtl.h"
+
+namespace pc::door {
+namespace {
+
+int g_quit_requests = 0;
+
+}  // namespace
+
+bool key_down(uint16_t key_word) {
+  keyboard_host_key(static_cast<uint8_t>(key_word >> 8), true);
+  return kbd_push(key_word);
+}
+
+void key_up(uint16_t key_word) { keyboard_host_key(static_cast<uint8_t>(key_word >> 8), false); }
+
+bool type_char(uint8_t ch) {
+  uint16_t word = key_for_char(ch);
+  bool stored = key_down(word);
+  key_up(word);
+  return stored;
+}
+
+void type_text(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    int b = cp850::from_unicode(cp850::next_utf8(utf8, i));
+    if (b > 0) type_char(static_cast<uint8_t>(b));
+  }
+}
+
+void pointer_move(int x, int y) { mouse_host_move(x, y); }
+void pointer_buttons(uint8_t held) { mouse_host_buttons(held); }
+uint8_t pointer_buttons_held() { return mouse_host_buttons_held(); }
+
+void request_quit() {
+  if (++g_quit_requests >= 2) dos::exit(0);
+}
+
+bool quit_requested() { return g_quit_requests > 0; }
+
+void picture(Snapshot& out) {
+  vga_snapshot(out);
+  mouse_overlay(out);
+}
+
+void reset() { g_quit_requests = 0; }
+
+}  // namespace pc::door

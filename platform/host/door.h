@@ -1,0 +1,47 @@
+// The host's one door into the emulated PC. A backend (window or headless) and the input script
+// hand the PC what they receive through it and take what the PC shows from it; they include this
+// header and host.h, and no device header.
+//
+// In: key presses and releases (PC key words, see bios/pckeys.h), typed characters, the pointer
+// and its buttons, the user's request to end. Out: the picture with the mouse driver's pointer
+// drawn over it. (The audio the host pulls comes through here too once the sound devices have
+// a host output.)
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/bios/pckeys.h"
+#include "platform/host/snapshot.h"
+
+namespace pc::door {
+
+// A key pressed: its word goes into the BIOS keyboard buffer, its scan code to the keyboard
+// controller. False when the buffer is full (the key is lost, as on the PC).
+bool key_down(uint16_t key_word);
+// The key released: only the keyboard controller sees it (its break code).
+void key_up(uint16_t key_word);
+// A typed character (code page 850 byte), as the key that types it.
+bool type_char(uint8_t ch);
+// Text typed on the host (UTF-8), character by character; characters code page 850 lacks are
+// dropped.
+void type_text(std::string_view utf8);
+
+enum Button : uint8_t { kLeft = 1, kRight = 2 };
+// The pointer in screen coordinates (0..639, 0..479) and the buttons held (Button bits).
+void pointer_move(int x, int y);
+void pointer_buttons(uint8_t held);
+uint8_t pointer_buttons_held();
+
+// The user asked to end (closed the window). The first request leads the program out through
+// its own shutdown at its next wait, as Ctrl-Break does; a second one ends it at once.
+void request_quit();
+bool quit_requested();
+
+// The picture as the display shows it now, the mouse driver's pointer over it.
+void picture(Snapshot& out);
+
+// Back to no request (the machine's power-on).
+void reset();
+
+}  // namespace pc::door
