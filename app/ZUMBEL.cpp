@@ -11,7 +11,7 @@
 #include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
 #include "platform/machine/crt0.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/dos/dosio.h"
 #include "platform/bgi/graphics.h"
 #include "platform/dos/rtl.h"

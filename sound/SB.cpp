@@ -1,6 +1,6 @@
 #include "sound/SB.h"
 
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 
 uint16_t BPORT = 0x210;
 uint16_t XPORT = 0x216;

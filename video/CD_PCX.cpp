@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/dos/cp850.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/dos/dosio.h"
 #include "platform/bgi/graphics.h"
 #include "platform/dos/rtl.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/dos/cp850.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/dos/dosio.h"
 
 XmsSupp Xms_Image_Bank1, Xms_Image_Bank2, Xms_Image_Bank3, Xms_Image_Bank4, Xms_Image_Bank5;

@@ -4,7 +4,7 @@
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
 #include "platform/dos/alloc.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 
 uint8_t raton = 0;
 uint8_t PunteroRaton = 0;

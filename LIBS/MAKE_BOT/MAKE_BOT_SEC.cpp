@@ -4,7 +4,7 @@
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
 #include "platform/dos/conio.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/bgi/graphics.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/bios/interrupts.h"
 #include "platform/machine/machine.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 
 namespace pc {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 
 namespace pc {
 namespace {

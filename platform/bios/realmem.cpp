@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/bios/bios_data.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 
 namespace pc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/bios/bios_data.h"
 #include "platform/dos/conio.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/dos/dosio.h"
 #include "platform/bios/textscreen.h"
 #include "platform/host/door.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dos/conio.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/machine/screenshot.h"
 #include "platform/devices/vga/vga.h"
 #include "test_machine.h"

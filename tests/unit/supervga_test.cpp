@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/bios/bios_data.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/bgi/graphics.h"
 #include "platform/machine/machine.h"
 #include "platform/bios/pckeys.h"

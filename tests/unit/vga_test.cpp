@@ -6,7 +6,7 @@
 
 #include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/devices/vga/vga.h"
 #include "platform/devices/vga/private/vga_internal.h"

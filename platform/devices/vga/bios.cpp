@@ -2,7 +2,7 @@
 // 1012h, 1015h, 1017h) and the VESA calls the SuperVGA driver uses (AX=4F02h, 4F03h, 4F05h).
 #include <cstdint>
 
-#include "platform/dos/dos.h"
+#include "platform/bios/dos.h"
 #include "platform/bios/interrupts.h"
 #include "platform/devices/vga/vga.h"
 #include "platform/devices/vga/private/vga_internal.h"
