@@ -1,6 +1,45 @@
 #include "platform/dos/cp850.h"
 
 namespace cp850 {
+namespace {
+
+// The Unicode upper case of the letters code page 850 holds (Basic Latin, Latin-1, ı and ƒ).
+constexpr char32_t unicode_upper(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à..þ but ÷
+  if (c == 0xFF) return 0x178;   // ÿ -> Ÿ
+  if (c == 0xB5) return 0x39C;   // µ -> Greek Mu
+  if (c == 0x131) return U'I';   // ı
+  if (c == 0x192) return 0x191;  // ƒ
+  return c;
+}
+
+struct UpperTable {
+  uint8_t b[256];
+};
+
+constexpr UpperTable make_upper_table() {
+  UpperTable t{};
+  for (int i = 0; i < 256; ++i) {
+    t.b[i] = static_cast<uint8_t>(i);
+    int u = from_unicode(unicode_upper(to_unicode(static_cast<unsigned char>(i))));
+    // An upper-half letter folds only within the upper half (see the header: ı stays).
+    if (u >= 0 && (i < 0x80) == (u < 0x80)) t.b[i] = static_cast<uint8_t>(u);
+  }
+  return t;
+}
+
+constexpr UpperTable kUpper = make_upper_table();
+
+}  // namespace
+
+uint8_t to_upper(uint8_t b) { return kUpper.b[b]; }
+
+std::string to_upper(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out) c = static_cast<char>(kUpper.b[static_cast<uint8_t>(c)]);
+  return out;
+}
 
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

@@ -54,6 +54,13 @@ constexpr char32_t next_utf8(std::string_view s, std::size_t& i) {
   return cp;
 }
 
+// DOS's upper-casing for code page 850, for file names and case-blind comparison: a-z, and
+// each lower-case letter of 80h..FFh whose upper-case form lies there too (\xA0 á -> \xB5 Á).
+// The rest stay: ÿ, ƒ and µ have no upper-case form in the code page, ß has none of one letter,
+// and ı's is the plain I, which would give I a second spelling.
+uint8_t to_upper(uint8_t b);
+std::string to_upper(std::string_view bytes);
+
 // Runtime conversions for console output, catalogs made from readable sources and script text.
 std::string to_utf8(std::string_view cp850_bytes);
 // Converts UTF-8 text; returns false (and the offset of the first bad character in *bad_at)

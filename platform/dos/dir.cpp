@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
@@ -34,7 +33,7 @@ bool to_fcb(const std::string& name, char out[11], bool is_pattern) {
         if (is_pattern) break;  // DOS cuts a long pattern to its field
         return false;           // a name that long is not 8.3
       }
-      field[k++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      field[k++] = static_cast<char>(cp850::to_upper(static_cast<uint8_t>(c)));
     }
     return true;
   };
@@ -84,8 +83,10 @@ int findfirst(const char* pathname, ffblk* ff, int attrib) {
   std::string dir = cut == std::string::npos ? "" : path.substr(0, cut + 1);
   std::string pattern = cut == std::string::npos ? path : path.substr(cut + 1);
   if (dir.size() > 1 && dir.back() == '\\' && dir[dir.size() - 2] != ':') dir.pop_back();
+  if (path.size() >= 80) return -1;  // too long for DOS, as dos_resolve says
   auto r = pc::dos_resolve(dir.empty() ? "." : dir.c_str());
-  if (!r || pattern.empty()) return -1;
+  // A pattern keeps * and ?; any other character DOS refuses in a name fails the search.
+  if (!r || pattern.empty() || !pc::dos_file_name(pattern, true)) return -1;
 
   std::vector<Found> found;
   if (DIR* d = ::opendir(r->host.c_str())) {
@@ -94,14 +95,13 @@ int findfirst(const char* pathname, ffblk* ff, int attrib) {
       if (host_name == "." || host_name == "..") continue;
       std::string bytes;
       if (!cp850::from_utf8(host_name, bytes)) continue;
-      char fcb[11];
-      if (!to_fcb(bytes, fcb, false)) continue;  // not a DOS name: DOS would not see it
+      // Not a DOS name (too long, a refused character): DOS would not see it.
+      if (pc::dos_file_name(bytes) != bytes) continue;
       struct stat st{};
       if (::stat((r->host + "/" + host_name).c_str(), &st) != 0) continue;
       bool is_dir = S_ISDIR(st.st_mode);
       if (is_dir && !(attrib & FA_DIREC)) continue;
-      std::string upper = bytes;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::string upper = cp850::to_upper(bytes);
       if (!dos_wildcard_match(pattern.c_str(), upper.c_str())) continue;
       uint8_t a = is_dir ? FA_DIREC : FA_ARCH;
       if (!is_dir && ::access((r->host + "/" + host_name).c_str(), W_OK) != 0) a |= FA_RDONLY;

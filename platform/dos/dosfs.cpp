@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/dos/cp850.h"
@@ -41,29 +42,27 @@ void make_dirs(const std::string& p) {
   }
 }
 
-std::string upper_ascii(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+// DOS holds a path in 80 bytes with its terminating zero (the run-time library's MAXPATH:
+// "C:\", 64 for the directories, 12 for the name, the zero), so 79 characters at most. The
+// path as given and the full path it names must both fit: a relative name counts with the
+// current directory it lies in.
+constexpr size_t kMaxPath = 80;
 
-bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-// The host entry of dir whose name equals want without regard to case; an exact match wins.
-std::optional<std::string> find_entry(const std::string& dir, const std::string& want) {
-  if (exists(dir + "/" + want)) return want;
+// The host entry of dir whose name equals want (code page 850 bytes, host spelling utf8)
+// without regard to case; an exact match wins.
+std::optional<std::string> find_entry(const std::string& dir, const std::string& want,
+                                      const std::string& utf8) {
+  if (exists(dir + "/" + utf8)) return utf8;
   DIR* d = ::opendir(dir.c_str());
   if (!d) return std::nullopt;
+  const std::string upper = cp850::to_upper(want);
   std::optional<std::string> found;
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (same_name(name, want)) {
+    std::string bytes;
+    if (!cp850::from_utf8(name, bytes)) continue;  // no DOS program can name it
+    if (bytes.size() == upper.size() && cp850::to_upper(bytes) == upper) {
       found = name;
       break;
     }
@@ -114,15 +113,17 @@ void drives_setup(const MachineConfig& config) {
     if (s.size() > r.size() && s.compare(0, r.size(), r) == 0 && s[r.size()] == '/') {
       std::string rest = s.substr(r.size() + 1);
       std::vector<std::string> comps;
+      bool ok = true;
       size_t b = 0;
       for (size_t i = 0; i <= rest.size(); ++i)
         if (i == rest.size() || rest[i] == '/') {
           std::string c = rest.substr(b, i - b);
           std::string bytes;
-          if (!c.empty() && cp850::from_utf8(c, bytes)) comps.push_back(upper_ascii(bytes));
+          if (!cp850::from_utf8(c, bytes)) ok = false;  // dropped, it would name another
+          else if (!c.empty()) comps.push_back(cp850::to_upper(bytes));
           b = i + 1;
         }
-      g_drives[g_current].cwd = comps;
+      if (ok) g_drives[g_current].cwd = comps;
     }
   }
 }
@@ -148,8 +149,31 @@ std::string dos_current_dir(int drive) {
   return out;
 }
 
+std::optional<std::string> dos_file_name(std::string_view c, bool wildcards) {
+  if (c.empty() || c[0] == ' ' || c[0] == '.') return std::nullopt;
+  for (char ch : c) {
+    auto u = static_cast<unsigned char>(ch);
+    if (u < 0x20 || std::strchr("\"<>|+=;,[]:\\/", u)) return std::nullopt;
+    if ((u == '*' || u == '?') && !wildcards) return std::nullopt;
+  }
+  auto dot = c.find('.');
+  std::string_view base = c.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? "" : c.substr(dot + 1);
+  // "A.B.C" has no 8.3 reading; refusing it opens nothing that was not named.
+  if (ext.find('.') != std::string_view::npos) return std::nullopt;
+  auto cut = [](std::string_view part, size_t width) {
+    part = part.substr(0, width);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    return std::string(part);
+  };
+  std::string name = cut(base, 8);
+  std::string e = cut(ext, 3);
+  if (!e.empty()) name += "." + e;
+  return name;
+}
+
 std::optional<ResolvedPath> dos_resolve(const char* dos_path) {
-  if (!dos_path) return std::nullopt;
+  if (!dos_path || std::strlen(dos_path) >= kMaxPath) return std::nullopt;
   std::string p = dos_path;
   for (char& c : p)
     if (c == '/') c = '\\';
@@ -168,15 +192,19 @@ std::optional<ResolvedPath> dos_resolve(const char* dos_path) {
     if (i < p.size() && p[i] != '\\') continue;
     std::string c = p.substr(b, i - b);
     b = i + 1;
-    // DOS ignores trailing dots and blanks of a name.
+    if (c.empty()) continue;
+    if (c[0] == ' ') return std::nullopt;
+    // DOS ignores trailing blanks of a name.
     while (!c.empty() && c.back() == ' ') c.pop_back();
-    if (c.empty() || c == ".") continue;
+    if (c == ".") continue;
     if (c == "..") {
       if (!comps.empty()) comps.pop_back();
       continue;
     }
-    if (c.find_first_not_of('.') == std::string::npos) continue;  // "..." and the like
-    comps.push_back(c);
+    // "..." fails here: some DOS versions take it for "..\..", others refuse it.
+    auto name = dos_file_name(c);
+    if (!name) return std::nullopt;
+    comps.push_back(*name);
   }
 
   ResolvedPath out;
@@ -184,7 +212,7 @@ std::optional<ResolvedPath> dos_resolve(const char* dos_path) {
   std::string host = d->host_root;
   for (size_t i = 0; i < comps.size(); ++i) {
     std::string utf8 = cp850::to_utf8(comps[i]);
-    auto found = find_entry(host, utf8);
+    auto found = find_entry(host, comps[i], utf8);
     bool last = i + 1 == comps.size();
     if (!found) {
       if (!last) return std::nullopt;
@@ -194,8 +222,9 @@ std::optional<ResolvedPath> dos_resolve(const char* dos_path) {
       if (!last && !is_dir(host)) return std::nullopt;
     }
     if (!out.dos_dir.empty()) out.dos_dir += '\\';
-    out.dos_dir += upper_ascii(comps[i]);
+    out.dos_dir += cp850::to_upper(comps[i]);
   }
+  if (3 + out.dos_dir.size() >= kMaxPath) return std::nullopt;  // "E:\" and the rest
   out.host = host;
   out.exists = exists(host);
   return out;

@@ -2,12 +2,15 @@
 // current drive and a current directory per drive, and DOS path to host path mapping.
 //
 // DOS paths take a drive letter or not, backslashes (a "/" is taken as "\"), and are matched
-// against host names without regard to case; new files keep the case they were given. ".."
-// never climbs above a drive's root, so a DOS path cannot reach outside its drive's directory.
+// against host names without regard to case (code page 850's upper-casing); new files keep the
+// case they were given. Each name is cut to 8.3 as DOS cuts it, and a name DOS refuses fails
+// the call. ".." never climbs above a drive's root, so a DOS path cannot reach outside its
+// drive's directory.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -32,9 +35,16 @@ struct ResolvedPath {
   bool exists = false;
 };
 
-// Maps a DOS path (code page 850 bytes) to the host. Fails when the drive is not mapped or a
-// directory on the way does not exist.
+// Maps a DOS path (code page 850 bytes) to the host. Fails when the drive is not mapped, a
+// directory on the way does not exist, or DOS refuses the path (see dos_file_name; a colon
+// other than the drive's, a "..." component, 80 characters or more).
 std::optional<ResolvedPath> dos_resolve(const char* dos_path);
+
+// The name DOS makes of one path component (code page 850 bytes, not "." or ".."): the base cut
+// to 8 characters and the extension to 3, trailing blanks of each dropped, case kept ("LEEME."
+// is "LEEME"). nullopt when DOS refuses it: a leading blank or dot, a second dot, a byte below
+// 20h or one of " * ? < > | + = ; , [ ] : \ /. wildcards lets * and ? through, for a search.
+std::optional<std::string> dos_file_name(std::string_view component, bool wildcards = false);
 
 // Sets the current directory of the path's drive (not the current drive). 0, or -1.
 int dos_chdir(const char* dos_path);

@@ -1,11 +1,11 @@
 #include "platform/dos/rtl.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
+#include "platform/dos/cp850.h"
 #include "platform/dos/dosio.h"
 #include "platform/machine/machine.h"
 
@@ -66,8 +66,8 @@ int random(int num) {
 
 int stricmp(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    int ca = std::toupper(static_cast<unsigned char>(*a));
-    int cb = std::toupper(static_cast<unsigned char>(*b));
+    int ca = cp850::to_upper(static_cast<uint8_t>(*a));
+    int cb = cp850::to_upper(static_cast<uint8_t>(*b));
     if (ca != cb || ca == 0) return ca - cb;
   }
 }

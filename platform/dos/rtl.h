@@ -13,7 +13,7 @@ int atexit(void (*fn)());
 void randomize();         // seeds the generator from the clock
 int random(int num);      // 0 .. num - 1
 void srand_dos(unsigned seed);
-int stricmp(const char* a, const char* b);
+int stricmp(const char* a, const char* b);  // folds case as DOS does for code page 850
 
 namespace pc {
 void rtl_reset();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/dos/cp850.h"
 #include "platform/dos/dir.h"
 #include "platform/dos/dosfs.h"
 #include "platform/dos/dosio.h"
@@ -114,6 +115,7 @@ TEST(DosWildcard, FieldRules) {
       {"A?.*", "A", true},       {"A?.*", "ABC", false},      {"*.EXE", "X.COM", false},
       {"TETRIS.*", "TETRIS.EXE", true}, {"tetris.*", "TETRIS.EXE", true},
       {"*", "NOEXT", true},      {"*", "X.TXT", false},       {"????????.???", "ABCDEFGH.IJK", true},
+      {"fondoá.*"_cp, "FONDOÁ.PCX"_cp, true}, {"FONDOÁ.*"_cp, "FONDOA.PCX", false},
   };
   for (const auto& k : cases) EXPECT_EQ(dos_wildcard_match(k.pattern, k.name), k.match) << k.pattern << " " << k.name;
 }
