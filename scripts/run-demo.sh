@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
-cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+cmake --preset run
+cmake --build --preset run -j "$(nproc)"
 cd build/demo-cd
 exec ../zumbel "$@"
