@@ -14,7 +14,7 @@ file(MAKE_DIRECTORY ${OUT}/DATOS ${OUT}/imagenes ${WORK})
 
 # Pictures, icons and sounds, drawn and synthesized.
 run(${GEN} ${WORK})
-foreach(n RANGE 0 8)
+foreach(n RANGE 0 9)
   run(${TOOL} pcx ${WORK}/fondos/zumbel0${n}.png -o ${OUT}/zumbel0${n}.PCX --max-index 239 --zero-black)
 endforeach()
 file(GLOB pictures ${WORK}/imagenes/*.png)

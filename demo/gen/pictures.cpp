@@ -1,4 +1,4 @@
-// The demo CD's pictures: nine backgrounds that keep off the interface colours 240..255, the
+// The demo CD's pictures: ten backgrounds that keep off the interface colours 240..255, the
 // programs' pictures in 16 and 256 colours, and the picture behind the sixteenth icon.
 #include <algorithm>
 #include <cmath>
@@ -201,6 +201,34 @@ const Palette kVga16 = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 1
                         {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
                         {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
                         {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+
+// 9: northern lights over a snowfield. Colours 0-99 night sky, 100-179 the lights, 180-239 snow.
+void fondo_aurora(const std::string& path) {
+  Palette p;
+  ramp(p, {2, 4, 20}, {20, 30, 70}, 100);
+  ramp(p, {20, 90, 70}, {140, 255, 170}, 80);
+  ramp(p, {120, 130, 160}, {240, 245, 255}, 60);
+  Canvas c(640, 480);
+  for (int y = 0; y < 480; ++y) c.fill_rect(0, y, 639, y, static_cast<uint8_t>(y * 100 / 480));
+  Rand r{23};
+  for (int i = 0; i < 300; ++i) c.set(r.below(640), r.below(300), static_cast<uint8_t>(70 + r.below(30)));
+  // Three curtains, brightest at their lower hem and fading upwards.
+  for (int band = 0; band < 3; ++band)
+    for (int x = 0; x < 640; ++x) {
+      int hem = 150 + band * 45 + static_cast<int>(35 * std::sin(x / (70.0 + 20 * band) + band * 1.7));
+      int height = 90 + static_cast<int>(30 * std::sin(x / 23.0 + band));
+      for (int k = 0; k < height; ++k) {
+        double glow = (1.0 - double(k) / height) * (0.6 + 0.4 * std::sin(x / 9.0 + band * 2)) *
+                      (0.75 + 0.25 * std::sin(x / 2.3 + band));
+        if (glow > 0.15) c.set(x, hem - k, static_cast<uint8_t>(100 + std::min(79.0, glow * 80)));
+      }
+    }
+  for (int x = 0; x < 640; ++x) {
+    int top = 380 + static_cast<int>(18 * std::sin(x / 90.0) + 8 * std::sin(x / 31.0));
+    for (int y = top; y < 480; ++y) c.set(x, y, static_cast<uint8_t>(180 + std::min(59, 59 - (y - top) / 2)));
+  }
+  save(path, c, p);
+}
 
 void titulo16(Canvas& c, const std::string& s, uint8_t fg, uint8_t shadow) {
   int x = (c.w - Canvas::text_width(s, 4)) / 2;
@@ -486,9 +514,10 @@ void imagen_cr1(const std::string& path) {
 }  // namespace
 
 void make_pictures(const std::string& dir) {
-  void (*const fondos[9])(const std::string&) = {fondo_cielo,  fondo_plasma, fondo_anillos, fondo_ladrillos, fondo_estrellas,
-                                                 fondo_olas,   fondo_tablero, fondo_montanas, fondo_mosaico};
-  for (int i = 0; i < 9; ++i) fondos[i](dir + "/fondos/zumbel0" + std::to_string(i) + ".png");
+  void (*const fondos[10])(const std::string&) = {fondo_cielo, fondo_plasma,  fondo_anillos,  fondo_ladrillos,
+                                                  fondo_estrellas, fondo_olas, fondo_tablero, fondo_montanas,
+                                                  fondo_mosaico, fondo_aurora};
+  for (int i = 0; i < 10; ++i) fondos[i](dir + "/fondos/zumbel0" + std::to_string(i) + ".png");
   imagen_laberinto(dir + "/imagenes/LABERIN.16.png");
   imagen_pintor(dir + "/imagenes/PINTOR.16.png");
   imagen_piano(dir + "/imagenes/PIANO.16.png");
