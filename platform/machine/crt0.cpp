@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
       std::printf("zumbel %s\n", ZUMBEL_VERSION);
       return 0;
     case pc::HostCommand::Error:
-      std::fprintf(stderr, "zumbel: %s\n%s", cmd.error.c_str(), pc::host_usage().c_str());
+      std::fprintf(stderr, "zumbel: %s\nTry 'zumbel --help' for the options.\n", cmd.error.c_str());
       return 2;
     case pc::HostCommand::Run:
       break;

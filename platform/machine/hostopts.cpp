@@ -49,8 +49,13 @@ std::string host_usage() {
       "\n"
       "  --                  ends the host options; the rest goes to the program\n"
       "\n"
-      "Program arguments: -0 .. -9 (background picture), -N:FILE (picture file),\n"
-      "-NO_SND (no sound effects), -NO_XMS.\n";
+      "Program arguments: -0 .. -9 the CD's background picture 0 to 9 (zumbel00.PCX ...\n"
+      "zumbel09.PCX; without one, a picture from 0 to 8 at random), -N:FILE a picture file\n"
+      "of the CD, -NO_SND no sound effects, -NO_XMS no extended memory (no picture viewer).\n"
+      "\n"
+      "Keys in the window: Alt+D / Alt+W the DOS or Windows list, the arrows and Alt+1 the\n"
+      "category, Alt+F1 ... Alt+F10 a row of the list (also Ctrl+1 ... Ctrl+9, Ctrl+0, for\n"
+      "desktops that keep Alt+F keys for themselves), Alt+S leaves.\n";
 }
 
 HostCommand parse_host_options(const std::vector<std::string>& argv, const std::string& cwd,
@@ -77,6 +82,11 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
     if (!options_ended && a == "--") {
       options_ended = true;
       continue;
+    }
+    // "-h" is help as users expect; the program has no argument of that name.
+    if (!options_ended && a == "-h") {
+      cmd.action = HostCommand::Help;
+      return cmd;
     }
     if (options_ended || a.rfind("--", 0) != 0) {
       cmd.program_args.push_back(a);

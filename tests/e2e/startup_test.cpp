@@ -142,7 +142,9 @@ TEST(HostOptions, HelpListsEveryOption) {
   EXPECT_EQ(v.out.rfind("zumbel ", 0), 0u);
   e2e::Run bad = e2e::run_zumbel({"--frobnicate"});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.err.find("unknown option --frobnicate"), std::string::npos);
+  // One line naming the fault and one pointing to the help, not the whole usage.
+  EXPECT_EQ(bad.err, "zumbel: unknown option --frobnicate\nTry 'zumbel --help' for the options.\n");
+  EXPECT_EQ(e2e::run_zumbel({"-h"}).out, r.out);
 }
 
 }  // namespace

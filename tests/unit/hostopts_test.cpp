@@ -51,6 +51,8 @@ TEST(HostOptions, Defaults) {
 TEST(HostOptions, HelpVersionAndRefusals) {
   EXPECT_EQ(parse({"-1", "--help"}).action, pc::HostCommand::Help);
   EXPECT_EQ(parse({"--version"}).action, pc::HostCommand::Version);
+  EXPECT_EQ(parse({"-h"}).action, pc::HostCommand::Help);
+  EXPECT_EQ(parse({"--", "-h"}).program_args, (std::vector<std::string>{"zumbel", "-h"}));
   for (auto bad : std::vector<std::vector<std::string>>{
            {"--cd"}, {"--cd-drive", "EE"}, {"--drive", "C"}, {"--drive", "CC=/x"},
            {"--xms-kb", "-1"}, {"--xms-kb", "70000"}, {"--sound-card", "gus"}, {"--scale", "0"},
