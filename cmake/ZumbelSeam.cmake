@@ -6,8 +6,9 @@
 # - the library's undefined symbols are checked against the emulated PC's library and the list
 #   of allowed host symbols (platform/rules/host_symbols.txt): a host call such as fopen, printf,
 #   exit, getenv or any SDL function fails the build and the library is removed.
-# Only the source root is on the modules' include path, so host headers outside the system's
-# include directories (SDL's, libpng's) are not found either.
+# The window library's headers are not on the modules' include path (only the window backend
+# links SDL); libpng's are, through the PC's library, but a module calling it is refused by the
+# symbol check like any other host call.
 set(ZUMBEL_SEAM_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ZUMBEL_FORBIDDEN_HEADER ${CMAKE_CURRENT_LIST_DIR}/../platform/rules/forbidden.h)
 set(ZUMBEL_HOST_SYMBOLS ${CMAKE_CURRENT_LIST_DIR}/../platform/rules/host_symbols.txt)

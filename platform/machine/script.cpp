@@ -180,6 +180,8 @@ constexpr uint64_t kStuckUs = 10'000'000;
 
 void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, bool mouse_poll) {
   if (sound_playing) {
+    // The 20 ms run of polls starts again after the sound.
+    idle_us_ = 0;
     blocked_us_ = 0;
     if (during_sound_armed_) {
       during_sound_armed_ = false;

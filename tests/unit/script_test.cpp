@@ -122,6 +122,13 @@ TEST_F(ScriptTest, NoPointWhileSoundPlaysExceptDuringSoundLines) {
   EXPECT_EQ(pc::kbd_pop(), 0x1E61);
 }
 
+TEST_F(ScriptTest, ASoundBreaksTheRunOfPolls) {
+  load("key a\n");
+  for (int i = 0; i < 15; ++i) script.on_poll(1000, false, false);
+  script.on_poll(1000, false, true);
+  EXPECT_EQ(polls_until_key(), 20);
+}
+
 TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
   for (const char* bad : {"key nosuchkey", "click 10", "wait -5", "frobnicate", "move a b",
                           "during-sound wait 10", "type €"}) {

@@ -1,4 +1,4 @@
-// The VGA card's parts among themselves (used by platform/vga*.cpp only).
+// The VGA card's parts among themselves (used by the files of devices/vga/ and their tests only).
 #pragma once
 
 #include <cstdint>
