@@ -74,7 +74,7 @@ class SdlBackend final : public Backend {
   uint8_t held_release_ = 0;      // releases of presses too short for the program to see
   uint64_t pressed_at_us_[3]{};   // when each button went down
   bool video_up_ = false;
-  // Audio output opens here when the sound devices get a host output (a later issue).
+  // Audio output opens here once the sound devices have a host output.
 };
 
 bool SdlBackend::open(const WindowOptions& options, std::string* error) {

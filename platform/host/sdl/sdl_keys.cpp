@@ -64,6 +64,12 @@ std::optional<uint16_t> sdl_key_word(const SDL_Keysym& key) {
   bool digit = sym >= SDLK_0 && sym <= SDLK_9;
   if (alt_held(mod) && (letter || digit || sym == SDLK_MINUS || sym == SDLK_EQUALS))
     return pc::key_by_name("alt+" + std::string(1, static_cast<char>(sym)));
+  // Desktops keep some Alt+F keys for themselves (Alt+F4 closes the window): Ctrl+1 ... Ctrl+9
+  // and Ctrl+0 stand for Alt+F1 ... Alt+F10, the list rows. The PC gives those keys no code.
+  if (ctrl_held(mod) && digit) {
+    int row = sym == SDLK_0 ? 10 : static_cast<int>(sym - SDLK_0);
+    return pc::key_word(static_cast<uint8_t>(pc::kScanAltF1 + row - 1), 0);
+  }
   if (ctrl_held(mod) && letter) return pc::key_by_name("ctrl+" + std::string(1, static_cast<char>(sym)));
   return std::nullopt;
 }
