@@ -38,8 +38,8 @@ void Poner_a_cero_estructura_actual_C() {
   std::memset(CD_cabecera1.Comentario_Inicial, 0, sizeof CD_cabecera1.Comentario_Inicial);
   // Typed on DOS the file shows its two header lines, rings, and stops at the SUB.
   std::snprintf(CD_cabecera1.Nombre_del_Programa, sizeof CD_cabecera1.Nombre_del_Programa,
-                "%c %c %c - ZUMBEL - %c %c Fichero de Configuración %c %c"_cp, 13, 10, 7, 13,
-                10, 13, 10);
+                "%c %c %c - ZUMBEL - %c %c Fichero de Configuración %c %c"_cp, 13, 10, 7, 13, 10,
+                13, 10);
   std::snprintf(CD_cabecera1.Comentario_Inicial, sizeof CD_cabecera1.Comentario_Inicial,
                 "QX & ZUMBEL %c %c %c %c", 13, 10, 7, 26);
   CD_cabecera1.VerHi = 1;
@@ -79,8 +79,10 @@ void Abre_Ficha_CD_CFG(int R_W) {
     dos::fseek(CD_CFG, kCabeceraSize, DOS_SEEK_SET);
     if (R_W == 0) {
       Cd_CFG leido;
-      if (dos::fread(&leido, 1, sizeof leido, CD_CFG) < sizeof leido) CFG = 0;
-      else CD_CFG1 = leido;
+      if (dos::fread(&leido, 1, sizeof leido, CD_CFG) < sizeof leido)
+        CFG = 0;
+      else
+        CD_CFG1 = leido;
     } else if (filelength(dos::fileno(CD_CFG)) < kCfgFileSize) {
       // A short file is left as it is: writing would make a header-only file look repaired.
       CFG = 0;

@@ -5,9 +5,9 @@
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
 #include "app/CD_IMG.h"
+#include "platform/bgi/graphics.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
-#include "platform/bgi/graphics.h"
 #include "platform/dos/rtl.h"
 
 dos::FILE* CD_in = nullptr;
@@ -140,8 +140,7 @@ void Menu_de_Edicion() {
       case 19:  // "    Salir"
         ok = 1;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -13,8 +13,8 @@ extern char Fichero_Abierto;
 extern Cabecera CD_cabecera;
 extern CD_FILE CD_in1;
 extern CD_FILE CD_in2;
-extern unsigned char Items_for;      // 1 DOS list, 2 Windows list
-extern unsigned char Item_select;    // category 1..15
+extern unsigned char Items_for;    // 1 DOS list, 2 Windows list
+extern unsigned char Item_select;  // category 1..15
 
 // List and panel state.
 extern uint16_t CurrTopLineCD_in;

@@ -3,10 +3,10 @@
 #include "app/CD_IMG.h"
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
+#include "platform/bgi/graphics.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/dosio.h"
-#include "platform/bgi/graphics.h"
 #include "platform/dos/rtl.h"
 
 namespace {
@@ -24,6 +24,7 @@ constexpr int kSecuencias = 3;
 constexpr int16_t kCuenta[kSecuencias + 1] = {24, 10, 2, 2};
 constexpr int kReservados = 40;
 
+// clang-format off
 constexpr Make_Boton kBotones[] = {
     // Sequence 1: the main screen.
     B(508, 8, 562, 62, 253, 255, 254, 3, 1, 32),      // Alt+D   DOS catalog
@@ -68,6 +69,7 @@ constexpr Make_Boton kBotones[] = {
     B(204, 274, 276, 291, 253, 254, 255, 2, 1, 30),   // Alt+A   Aceptar
     B(364, 274, 436, 291, 253, 254, 255, 2, 1, 46),   // Alt+C   Cancelar
 };
+// clang-format on
 static_assert(sizeof kBotones / sizeof kBotones[0] == 24 + 10 + 2 + 2);
 
 struct Caja {
@@ -111,6 +113,7 @@ constexpr Caja kMarcosPrincipal_[] = {
 };
 
 // Layout 2: the labels of the main screen's buttons 16 to 19 and 24.
+// clang-format off
 constexpr Texto kTextosPrincipal_[] = {
     {255, 390, 426, 6, H, "  _"},
     {0, 389, 425, 6, H, "  _"},
@@ -133,6 +136,7 @@ constexpr Texto kTextosPrincipal_[] = {
     {255, 364, 219, 5, V, "Ver Imagen"},
     {0, 363, 218, 5, V, "Ver Imagen"},
 };
+// clang-format on
 
 // Layout 4: the labels of the six options, right of their check boxes.
 constexpr Texto kOpcionesTextos_[] = {
@@ -218,11 +222,11 @@ constexpr Texto kEjecutarTextos_[] = {
 
 // Layout 20: the install dialog, its prompt drawn between the inner box and the input field.
 constexpr Caja kInstalarCajas[] = {
-    {B(200, 212, 440, 267, 251, 255, 254, 2, 1), 1},   // outer box
-    {B(205, 217, 435, 262, 253, 254, 255, 2, 1), 1},   // inner box
-    {B(210, 240, 430, 257, 240, 255, 254, 2, 1), 1},   // input field
-    {B(200, 270, 280, 295, 251, 255, 254, 2, 1), 1},   // frame of the accept button
-    {B(360, 270, 440, 295, 251, 255, 254, 2, 1), 1},   // frame of the cancel button
+    {B(200, 212, 440, 267, 251, 255, 254, 2, 1), 1},  // outer box
+    {B(205, 217, 435, 262, 253, 254, 255, 2, 1), 1},  // inner box
+    {B(210, 240, 430, 257, 240, 255, 254, 2, 1), 1},  // input field
+    {B(200, 270, 280, 295, 251, 255, 254, 2, 1), 1},  // frame of the accept button
+    {B(360, 270, 440, 295, 251, 255, 254, 2, 1), 1},  // frame of the cancel button
 };
 constexpr Texto kInstalarPregunta = {240, 210, 222, 5, H, "Iniciar instalación en:"_cp};
 
@@ -297,35 +301,20 @@ void CD_IMG_init() { Primera_Vez = true; }
 
 int Fichero_cd_img(uint8_t Dinamicos_Estaticos) {
   switch (Dinamicos_Estaticos) {
-    case kBotonera:
-      return Crea_Botones();
-    case kMarcosPrincipal:
-      Dibuja_Todo(kMarcosPrincipal_);
-      break;
-    case kTextosPrincipal:
-      Dibuja_Todo(kTextosPrincipal_);
-      break;
-    case kOpcionesTextos:
-      Dibuja_Todo(kOpcionesTextos_);
-      break;
-    case kOpcionesBotones:
-      Dibuja_Todo(kOpcionesBotones_);
-      break;
-    case kEjecutarMarco:
-      Dibuja_Todo(kEjecutarMarco_);
-      break;
-    case kEjecutarTextos:
-      Dibuja_Todo(kEjecutarTextos_);
-      break;
+    case kBotonera: return Crea_Botones();
+    case kMarcosPrincipal: Dibuja_Todo(kMarcosPrincipal_); break;
+    case kTextosPrincipal: Dibuja_Todo(kTextosPrincipal_); break;
+    case kOpcionesTextos: Dibuja_Todo(kOpcionesTextos_); break;
+    case kOpcionesBotones: Dibuja_Todo(kOpcionesBotones_); break;
+    case kEjecutarMarco: Dibuja_Todo(kEjecutarMarco_); break;
+    case kEjecutarTextos: Dibuja_Todo(kEjecutarTextos_); break;
     case kInstalarMarco:
       Dibuja(kInstalarCajas[0]);
       Dibuja(kInstalarCajas[1]);
       Dibuja(kInstalarPregunta);
       for (int k = 2; k < 5; ++k) Dibuja(kInstalarCajas[k]);
       break;
-    case kInstalarTextos:
-      Dibuja_Todo(kInstalarTextos_);
-      break;
+    case kInstalarTextos: Dibuja_Todo(kInstalarTextos_); break;
     default:
       for (const Mensaje& m : kMensajes)
         if (m.id == Dinamicos_Estaticos) Dibuja_Mensaje(m);

@@ -6,21 +6,21 @@
 
 // Layout ids.
 enum : uint8_t {
-  kBotonera = 0,               // builds the button set
-  kMarcosPrincipal = 1,        // main screen frames
-  kTextosPrincipal = 2,        // main screen labels
-  kOpcionesTextos = 4,         // options dialog: option labels
-  kOpcionesBotones = 5,        // options dialog: button labels
-  kEjecutarMarco = 10,         // run dialog: frame
-  kEjecutarTextos = 11,        // run dialog: title, note and cancel bar labels
-  kInstalarMarco = 20,         // install dialog: box, prompt, input field, button frames
-  kInstalarTextos = 21,        // install dialog: button labels
-  kMsgErrorAbriendo = 108,     // 'l': the file cannot be opened
-  kMsgErrorBotones = 112,      // 'p': the buttons cannot be loaded
-  kMsgNoInstalar = 113,        // 'q': the program to install is not found
-  kMsgNoEjecutar = 114,        // 'r': the program to run is not found
-  kMsgImpresora = 115,         // 's': the printer is not ready
-  kMsgImprimiendo = 116,       // 't': printing
+  kBotonera = 0,            // builds the button set
+  kMarcosPrincipal = 1,     // main screen frames
+  kTextosPrincipal = 2,     // main screen labels
+  kOpcionesTextos = 4,      // options dialog: option labels
+  kOpcionesBotones = 5,     // options dialog: button labels
+  kEjecutarMarco = 10,      // run dialog: frame
+  kEjecutarTextos = 11,     // run dialog: title, note and cancel bar labels
+  kInstalarMarco = 20,      // install dialog: box, prompt, input field, button frames
+  kInstalarTextos = 21,     // install dialog: button labels
+  kMsgErrorAbriendo = 108,  // 'l': the file cannot be opened
+  kMsgErrorBotones = 112,   // 'p': the buttons cannot be loaded
+  kMsgNoInstalar = 113,     // 'q': the program to install is not found
+  kMsgNoEjecutar = 114,     // 'r': the program to run is not found
+  kMsgImpresora = 115,      // 's': the printer is not ready
+  kMsgImprimiendo = 116,    // 't': printing
 };
 
 // 1 done; 5 when layout 0 ran out of memory. Ids without a layout draw nothing and give 1.

@@ -7,14 +7,14 @@
 #include "app/CD_CFG.h"
 #include "app/CD_EDIT.h"
 #include "app/CD_IMG.h"
+#include "platform/bgi/graphics.h"
+#include "platform/bios/dos.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
-#include "platform/machine/crt0.h"
-#include "platform/bios/dos.h"
 #include "platform/dos/dosio.h"
-#include "platform/bgi/graphics.h"
 #include "platform/dos/rtl.h"
+#include "platform/machine/crt0.h"
 #include "sound/SB.h"
 #include "sound/VOCPLAY.h"
 #include "video/CD_ICONS.h"
@@ -97,8 +97,8 @@ int main(int argc, char* argv[]) {
     const char* a = argv[i];
     if (a[0] == '-' && a[1] >= '0' && a[1] <= '9' && a[2] == 0) {
       L_Imagen = a[1] - '0';
-    } else if (a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'N' &&
-               a[1] != 0 && a[2] == ':') {
+    } else if (a[0] == '-' && std::toupper(static_cast<unsigned char>(a[1])) == 'N' && a[1] != 0 &&
+               a[2] == ':') {
       L_Imagen = -2;
       N_Imagen2 = a + 3;
     } else if (std::strcmp(a, "-NO_XMS") == 0) {

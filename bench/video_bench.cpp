@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/devices/vga/vga.h"
 #include "platform/host/headless/headless.h"
 #include "platform/machine/machine.h"
-#include "platform/devices/vga/vga.h"
 #include "video/CD_PCX.h"
 #include "video/SUPERVGA.h"
 
@@ -85,13 +85,18 @@ void BM_Background(benchmark::State& state, const char* name) {
     decode += seconds(t1 - t0);
     img += seconds(t2 - t1);
   }
-  state.counters["IMG_Load_ms"] = benchmark::Counter(img * 1e3 / static_cast<double>(state.iterations()));
+  state.counters["IMG_Load_ms"] =
+      benchmark::Counter(img * 1e3 / static_cast<double>(state.iterations()));
   state.counters["vs_IMG_Load"] = benchmark::Counter(img > 0 ? decode / img : 0);
   state.counters["file_KB"] =
       benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)) / 1024.0);
 }
-BENCHMARK_CAPTURE(BM_Background, noisy, "NOISY.PCX")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Background, smooth, "SMOOTH.PCX")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Background, noisy, "NOISY.PCX")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Background, smooth, "SMOOTH.PCX")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FadeIn(benchmark::State& state) {
   bench();

@@ -10,7 +10,7 @@ extern CD_SND CD_Snd[kEfectos];
 extern char* pWav;
 extern char Wav_Mem;
 extern char Init;
-extern char SB_SPK;   // 0 PC speaker, 1 Sound Blaster, 2 parallel-port DAC
+extern char SB_SPK;  // 0 PC speaker, 1 Sound Blaster, 2 parallel-port DAC
 
 int InitSB();
 void DeInitSB();

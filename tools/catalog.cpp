@@ -1,10 +1,9 @@
 #include "catalog.h"
 
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
 #include "atomic_file.h"
@@ -31,7 +30,9 @@ struct Where {
   std::string str() const { return record + ", field " + field; }
 };
 
-[[noreturn]] void refuse(const Where& w, const std::string& why) { throw Error(w.str() + ": " + why); }
+[[noreturn]] void refuse(const Where& w, const std::string& why) {
+  throw Error(w.str() + ": " + why);
+}
 
 // Puts UTF-8 text into a zero-terminated code page 850 field of `size` bytes.
 void put_text(const json& v, char* field, size_t size, const Where& w) {
@@ -134,8 +135,9 @@ ojson record_json(const CD_FILE& r) {
 Cabecera header_from(const json& j) {
   Cabecera h{};
   const std::string rec = "header";
-  check_keys(j, {"Nombre_del_Programa", "Comentario_Inicial", "VerHi", "VerLow", "Reservado", "Records"},
-             rec);
+  check_keys(
+      j, {"Nombre_del_Programa", "Comentario_Inicial", "VerHi", "VerLow", "Reservado", "Records"},
+      rec);
   auto w = [&](const char* f) { return Where{rec, f}; };
   if (j.contains("Nombre_del_Programa"))
     put_text(j["Nombre_del_Programa"], h.Nombre_del_Programa, w("Nombre_del_Programa"));
@@ -154,15 +156,17 @@ CD_FILE record_from(const json& j, size_t n) {
   if (!j.is_object()) throw Error(rec + ": must be an object");
   if (j.contains("Nombre") && j["Nombre"].is_string())
     rec += " (\"" + j["Nombre"].get<std::string>() + "\")";
-  check_keys(j, {"Nombre", "Typo", "Comentario", "N_Img", "Dir_P", "Alt_Install", "N_Install", "N_Exe"},
-             rec);
+  check_keys(
+      j, {"Nombre", "Typo", "Comentario", "N_Img", "Dir_P", "Alt_Install", "N_Install", "N_Exe"},
+      rec);
   auto w = [&](const std::string& f) { return Where{rec, f}; };
 
   if (!j.contains("Nombre")) throw Error(rec + ": field Nombre is missing");
   put_text(j["Nombre"], r.Nombre, w("Nombre"));
 
   const json& t = object_at(j, "Typo", rec);
-  check_keys(t, {"T_Dibujo", "DOS_WINDOWS", "Install", "Ejecutable", "Tipo_de_Programa"}, rec + ", field Typo");
+  check_keys(t, {"T_Dibujo", "DOS_WINDOWS", "Install", "Ejecutable", "Tipo_de_Programa"},
+             rec + ", field Typo");
   auto bit = [&](const json& o, const char* name, const std::string& set) -> unsigned char {
     return o.contains(name) && get_bool(o[name], w(set + "." + name)) ? 1 : 0;
   };
@@ -171,14 +175,16 @@ CD_FILE record_from(const json& j, size_t n) {
   r.Typo.Install = bit(t, "Install", "Typo") & 1;
   r.Typo.Ejecutable = bit(t, "Ejecutable", "Typo") & 1;
   if (t.contains("Tipo_de_Programa"))
-    r.Typo.Tipo_de_Programa =
-        static_cast<unsigned char>(get_int(t["Tipo_de_Programa"], 0, 15, w("Typo.Tipo_de_Programa"))) & 15;
+    r.Typo.Tipo_de_Programa = static_cast<unsigned char>(get_int(t["Tipo_de_Programa"], 0, 15,
+                                                                 w("Typo.Tipo_de_Programa"))) &
+                              15;
 
   if (j.contains("Comentario")) {
     const json& c = j["Comentario"];
     if (!c.is_array()) refuse(w("Comentario"), "must be a list of lines");
     if (c.size() > kLineas)
-      refuse(w("Comentario"), std::to_string(c.size()) + " lines, at most " + std::to_string(kLineas));
+      refuse(w("Comentario"),
+             std::to_string(c.size()) + " lines, at most " + std::to_string(kLineas));
     for (size_t k = 0; k < c.size(); ++k)
       put_text(c[k], r.Comentario[k], kLargoLinea, w("Comentario line " + std::to_string(k + 1)));
   }
@@ -186,8 +192,9 @@ CD_FILE record_from(const json& j, size_t n) {
   if (j.contains("Dir_P")) put_text(j["Dir_P"], r.Dir_P, w("Dir_P"));
 
   const json& a = object_at(j, "Alt_Install", rec);
-  check_keys(a, {"Usar_VGA_COPY", "Usar_ARJ", "Usar_ZIP", "Usar_LHA", "Usar_XCopy", "Usar_Install_P",
-                 "Manual_Automatico", "Reservado"},
+  check_keys(a,
+             {"Usar_VGA_COPY", "Usar_ARJ", "Usar_ZIP", "Usar_LHA", "Usar_XCopy", "Usar_Install_P",
+              "Manual_Automatico", "Reservado"},
              rec + ", field Alt_Install");
   r.Alt_Install.Usar_VGA_COPY = bit(a, "Usar_VGA_COPY", "Alt_Install") & 1;
   r.Alt_Install.Usar_ARJ = bit(a, "Usar_ARJ", "Alt_Install") & 1;
@@ -252,7 +259,8 @@ std::string catalog_from_json(const std::string& json_text) {
   h.Records = static_cast<int32_t>(records.size()) - 1;
   const json& hj = object_at(doc, "Cabecera", "document");
   if (hj.contains("Records"))
-    h.Records = static_cast<int32_t>(get_int(hj["Records"], INT32_MIN, INT32_MAX, Where{"header", "Records"}));
+    h.Records = static_cast<int32_t>(
+        get_int(hj["Records"], INT32_MIN, INT32_MAX, Where{"header", "Records"}));
 
   std::string out(reinterpret_cast<const char*>(&h), sizeof h);
   for (const CD_FILE& r : records) out.append(reinterpret_cast<const char*>(&r), sizeof r);

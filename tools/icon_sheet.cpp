@@ -34,7 +34,9 @@ const char* piece_name(int p) {
 
 namespace {
 
-bool inside(const Region& r, int d, int a) { return d >= r.d1 && d <= r.d2 && a >= r.a1 && a <= r.a2; }
+bool inside(const Region& r, int d, int a) {
+  return d >= r.d1 && d <= r.d2 && a >= r.a1 && a <= r.a2;
+}
 
 // Sheet column and row (from the top-left) of an upright region's pixel (x, y).
 size_t upright_at(const Region& r, int x, int y) {
@@ -52,19 +54,23 @@ std::string encode_sheet(const Sheet& s) {
   pic.palette.assign(256, Rgb{});
   for (int i = 0; i < 16; ++i) pic.palette[kFirstUiColour + i] = s.colours[i];
   auto check = [](const std::vector<uint8_t>& v, size_t n, const std::string& what) {
-    if (v.size() != n) throw Error(what + ": " + std::to_string(v.size()) + " pixels, expected " + std::to_string(n));
+    if (v.size() != n)
+      throw Error(what + ": " + std::to_string(v.size()) + " pixels, expected " +
+                  std::to_string(n));
   };
   for (int k = 0; k < kIcons; ++k) {
     check(s.icons[k], kIconSide * kIconSide, "icon " + std::to_string(k));
     Region r = icon_region(k);
     for (int y = 0; y < kIconSide; ++y)
-      for (int x = 0; x < kIconSide; ++x) pic.px[upright_at(r, x, y)] = s.icons[k][y * kIconSide + x];
+      for (int x = 0; x < kIconSide; ++x)
+        pic.px[upright_at(r, x, y)] = s.icons[k][y * kIconSide + x];
   }
   for (int f = 0; f < kFrames; ++f) {
     check(s.frames[f], kFrameSide * kFrameSide, "pointer frame " + std::to_string(f + 1));
     Region r = frame_region(f);
     for (int y = 0; y < kFrameSide; ++y)
-      for (int x = 0; x < kFrameSide; ++x) pic.px[upright_at(r, x, y)] = s.frames[f][y * kFrameSide + x];
+      for (int x = 0; x < kFrameSide; ++x)
+        pic.px[upright_at(r, x, y)] = s.frames[f][y * kFrameSide + x];
   }
   for (int p = 0; p < kPieces; ++p) {
     Region r = piece_region(p);
@@ -80,7 +86,9 @@ std::string encode_sheet(const Sheet& s) {
 
 Sheet decode_sheet(const std::string& f) {
   if (f.size() < kPcxHeader || f[0] != 0x0A) throw Error("not a PCX file");
-  auto get16 = [&](size_t at) { return static_cast<uint8_t>(f[at]) | (static_cast<uint8_t>(f[at + 1]) << 8); };
+  auto get16 = [&](size_t at) {
+    return static_cast<uint8_t>(f[at]) | (static_cast<uint8_t>(f[at + 1]) << 8);
+  };
   int W = get16(8) - get16(4) + 1;
   int H = get16(10) - get16(6) + 1;
   Sheet s;
@@ -88,7 +96,8 @@ Sheet decode_sheet(const std::string& f) {
   std::array<size_t, kFrames> frame_n{};
   for (auto& v : s.icons) v.assign(kIconSide * kIconSide, 0);
   for (auto& v : s.frames) v.assign(kFrameSide * kFrameSide, 0);
-  for (int p = 0; p < kPieces; ++p) s.pieces[p].assign(static_cast<size_t>(piece_region(p).w() * piece_region(p).h()), 0);
+  for (int p = 0; p < kPieces; ++p)
+    s.pieces[p].assign(static_cast<size_t>(piece_region(p).w() * piece_region(p).h()), 0);
 
   size_t pos = kPcxHeader;
   auto next = [&]() -> uint8_t {
@@ -111,7 +120,8 @@ Sheet decode_sheet(const std::string& f) {
           if (inside(frame_region(fr), d, a)) s.frames[fr][frame_n[fr]++] = b;
         for (int p = 0; p < kPieces; ++p) {
           Region r = piece_region(p);
-          if (inside(r, d, a)) s.pieces[p][static_cast<size_t>((a - r.a1) * r.w() + (d - r.d1))] = b;
+          if (inside(r, d, a))
+            s.pieces[p][static_cast<size_t>((a - r.a1) * r.w() + (d - r.d1))] = b;
         }
       }
     }
@@ -121,7 +131,8 @@ Sheet decode_sheet(const std::string& f) {
   if (f.size() - pos < 768) throw Error("sheet palette cut short");
   for (int i = 0; i < 16; ++i) {
     size_t at = pos + 3 * (kFirstUiColour + i);
-    s.colours[i] = {static_cast<uint8_t>(f[at]), static_cast<uint8_t>(f[at + 1]), static_cast<uint8_t>(f[at + 2])};
+    s.colours[i] = {static_cast<uint8_t>(f[at]), static_cast<uint8_t>(f[at + 1]),
+                    static_cast<uint8_t>(f[at + 2])};
   }
   return s;
 }
@@ -148,7 +159,8 @@ std::array<Rgb, 16> read_colours(const std::string& path) {
   return c;
 }
 
-std::vector<uint8_t> load_piece(const std::string& path, int w, int h, const std::array<Rgb, 16>& colours) {
+std::vector<uint8_t> load_piece(const std::string& path, int w, int h,
+                                const std::array<Rgb, 16>& colours) {
   Image img = read_png(path);
   if (img.w != w || img.h != h)
     throw Error(path + ": " + std::to_string(img.w) + "x" + std::to_string(img.h) + ", expected " +
@@ -161,7 +173,8 @@ std::vector<uint8_t> load_piece(const std::string& path, int w, int h, const std
         Rgb c = img.at(x, y);
         long best = -1;
         for (int i = 0; i < 16; ++i) {
-          long dr = long{c.r} - colours[i].r, dg = long{c.g} - colours[i].g, db = long{c.b} - colours[i].b;
+          long dr = long{c.r} - colours[i].r, dg = long{c.g} - colours[i].g,
+               db = long{c.b} - colours[i].b;
           long dist = dr * dr + dg * dg + db * db;
           if (best < 0 || dist < best) {
             best = dist;
@@ -195,7 +208,8 @@ Sheet load_sheet_sources(const std::string& dir) {
   for (int k = 0; k < kIcons; ++k)
     s.icons[k] = load_piece(dir + "/icono" + two(k) + ".png", kIconSide, kIconSide, s.colours);
   for (int f = 0; f < kFrames; ++f)
-    s.frames[f] = load_piece(dir + "/raton" + std::to_string(f + 1) + ".png", kFrameSide, kFrameSide, s.colours);
+    s.frames[f] = load_piece(dir + "/raton" + std::to_string(f + 1) + ".png", kFrameSide,
+                             kFrameSide, s.colours);
   for (int p = 0; p < kPieces; ++p) {
     Region r = piece_region(p);
     s.pieces[p] = load_piece(dir + "/" + piece_name(p) + ".png", r.w(), r.h(), s.colours);
@@ -209,9 +223,11 @@ void save_sheet_sources(const Sheet& s, const std::string& dir) {
     text += std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + "\n";
   write_file_atomic(dir + "/colores.txt", text);
   for (int k = 0; k < kIcons; ++k)
-    save_piece(dir + "/icono" + two(k) + ".png", s.icons[k], kIconSide, kIconSide, s.colours, false);
+    save_piece(dir + "/icono" + two(k) + ".png", s.icons[k], kIconSide, kIconSide, s.colours,
+               false);
   for (int f = 0; f < kFrames; ++f)
-    save_piece(dir + "/raton" + std::to_string(f + 1) + ".png", s.frames[f], kFrameSide, kFrameSide, s.colours, true);
+    save_piece(dir + "/raton" + std::to_string(f + 1) + ".png", s.frames[f], kFrameSide, kFrameSide,
+               s.colours, true);
   for (int p = 0; p < kPieces; ++p) {
     Region r = piece_region(p);
     save_piece(dir + "/" + piece_name(p) + ".png", s.pieces[p], r.w(), r.h(), s.colours, false);

@@ -53,7 +53,8 @@ void encode_line(std::string& out, const uint8_t* p, int n) {
 
 void check_size(const Indexed& pic) {
   if (pic.w < 1 || pic.h < 1 || pic.w > 65535 || pic.h > 65535)
-    throw Error("picture size " + std::to_string(pic.w) + "x" + std::to_string(pic.h) + " cannot be a PCX");
+    throw Error("picture size " + std::to_string(pic.w) + "x" + std::to_string(pic.h) +
+                " cannot be a PCX");
 }
 
 }  // namespace
@@ -105,7 +106,9 @@ Indexed decode_pcx(const std::string& f) {
   if (pic.w < 1 || pic.h < 1) throw Error("PCX with no pixels");
   bool c256 = bits == 8 && planes == 1;
   bool c16 = bits == 1 && planes == 4;
-  if (!c256 && !c16) throw Error("PCX of " + std::to_string(bits) + " bits and " + std::to_string(planes) + " planes");
+  if (!c256 && !c16)
+    throw Error("PCX of " + std::to_string(bits) + " bits and " + std::to_string(planes) +
+                " planes");
   if (bpl * 8 < pic.w * bits) throw Error("PCX lines shorter than the picture");
 
   size_t line = static_cast<size_t>(bpl) * planes;
@@ -137,14 +140,17 @@ Indexed decode_pcx(const std::string& f) {
     }
   }
   if (c256) {
-    if (f.size() < 769 || f[f.size() - 769] != 0x0C) throw Error("PCX without its 256-colour palette");
+    if (f.size() < 769 || f[f.size() - 769] != 0x0C)
+      throw Error("PCX without its 256-colour palette");
     size_t at = f.size() - 768;
     for (int i = 0; i < 256; ++i)
-      pic.palette.push_back({static_cast<uint8_t>(f[at + 3 * i]), static_cast<uint8_t>(f[at + 3 * i + 1]),
+      pic.palette.push_back({static_cast<uint8_t>(f[at + 3 * i]),
+                             static_cast<uint8_t>(f[at + 3 * i + 1]),
                              static_cast<uint8_t>(f[at + 3 * i + 2])});
   } else {
     for (int i = 0; i < 16; ++i)
-      pic.palette.push_back({static_cast<uint8_t>(f[16 + 3 * i]), static_cast<uint8_t>(f[17 + 3 * i]),
+      pic.palette.push_back({static_cast<uint8_t>(f[16 + 3 * i]),
+                             static_cast<uint8_t>(f[17 + 3 * i]),
                              static_cast<uint8_t>(f[18 + 3 * i])});
   }
   return pic;

@@ -9,8 +9,7 @@ namespace cdtools {
 Image read_png(const std::string& path) {
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str()))
-    throw Error(path + ": " + img.message);
+  if (!png_image_begin_read_from_file(&img, path.c_str())) throw Error(path + ": " + img.message);
   Image out;
   out.w = static_cast<int>(img.width);
   out.h = static_cast<int>(img.height);
@@ -24,7 +23,8 @@ Image read_png(const std::string& path) {
     if (!png_image_finish_read(&img, nullptr, out.index.data(), 0, cmap.data()))
       throw Error(path + ": " + img.message);
     size_t n = img.colormap_entries;
-    for (size_t i = 0; i < n; ++i) out.palette.push_back({cmap[4 * i], cmap[4 * i + 1], cmap[4 * i + 2]});
+    for (size_t i = 0; i < n; ++i)
+      out.palette.push_back({cmap[4 * i], cmap[4 * i + 1], cmap[4 * i + 2]});
     out.rgba.resize(4 * pixels);
     for (size_t i = 0; i < pixels; ++i)
       for (int c = 0; c < 4; ++c) out.rgba[4 * i + c] = cmap[4 * out.index[i] + c];

@@ -14,8 +14,8 @@ struct Rgb {
 
 struct Image {
   int w = 0, h = 0;
-  std::vector<uint8_t> rgba;   // 4 bytes a pixel, row after row, always filled
-  bool indexed = false;        // the file held palette indices: index and palette are filled
+  std::vector<uint8_t> rgba;  // 4 bytes a pixel, row after row, always filled
+  bool indexed = false;       // the file held palette indices: index and palette are filled
   std::vector<uint8_t> index;
   std::vector<Rgb> palette;
   Rgb at(int x, int y) const {

@@ -64,7 +64,8 @@ std::vector<Rgb> median_cut(std::unordered_map<uint32_t, uint32_t>& hist, int ma
     for (auto [c, n] : b.colors) total += n;
     uint64_t half = 0;
     size_t cut = 0;
-    while (cut < b.colors.size() - 1 && half + b.colors[cut].second <= total / 2) half += b.colors[cut++].second;
+    while (cut < b.colors.size() - 1 && half + b.colors[cut].second <= total / 2)
+      half += b.colors[cut++].second;
     if (cut == 0) cut = 1;
     Box other;
     other.colors.assign(b.colors.begin() + static_cast<long>(cut), b.colors.end());
@@ -92,7 +93,8 @@ Indexed to_indexed(const Image& img, int max_colors) {
       std::all_of(img.index.begin(), img.index.end(), [&](uint8_t i) { return i < max_colors; })) {
     out.px = img.index;
     out.palette = img.palette;
-    if (static_cast<int>(out.palette.size()) > max_colors) out.palette.resize(static_cast<size_t>(max_colors));
+    if (static_cast<int>(out.palette.size()) > max_colors)
+      out.palette.resize(static_cast<size_t>(max_colors));
     return out;
   }
   std::unordered_map<uint32_t, uint32_t> hist;

@@ -9,8 +9,8 @@ namespace cdtools {
 
 struct Indexed {
   int w = 0, h = 0;
-  std::vector<uint8_t> px;      // one palette index a pixel
-  std::vector<Rgb> palette;     // at most max_colors entries
+  std::vector<uint8_t> px;   // one palette index a pixel
+  std::vector<Rgb> palette;  // at most max_colors entries
 };
 
 // A palette picture whose indices are all below max_colors keeps its indices and palette.

@@ -10,10 +10,13 @@ namespace cdtools {
 
 std::string encode_bank(const std::vector<std::string>& names, const std::vector<Clip>& clips) {
   if (clips.size() != kEfectos || names.size() != kEfectos)
-    throw Error("a sound bank holds " + std::to_string(kEfectos) + " clips, " + std::to_string(clips.size()) + " given");
+    throw Error("a sound bank holds " + std::to_string(kEfectos) + " clips, " +
+                std::to_string(clips.size()) + " given");
   Cabecera h{};
-  std::snprintf(h.Nombre_del_Programa, sizeof h.Nombre_del_Programa, "%s", "ZUMBEL - Banco de sonidos");
-  std::snprintf(h.Comentario_Inicial, sizeof h.Comentario_Inicial, "%s", "19 efectos, 8 bits sin signo, mono");
+  std::snprintf(h.Nombre_del_Programa, sizeof h.Nombre_del_Programa, "%s",
+                "ZUMBEL - Banco de sonidos");
+  std::snprintf(h.Comentario_Inicial, sizeof h.Comentario_Inicial, "%s",
+                "19 efectos, 8 bits sin signo, mono");
   h.VerHi = 1;
   h.Records = kEfectos - 1;
 
@@ -23,7 +26,8 @@ std::string encode_bank(const std::vector<std::string>& names, const std::vector
   for (int n = 0; n < kEfectos; ++n) {
     const Clip& c = clips[n];
     if (c.rate < 2000 || c.rate > 65535)
-      throw Error(names[n] + ": rate " + std::to_string(c.rate) + " Hz, the bank takes 2000..65535");
+      throw Error(names[n] + ": rate " + std::to_string(c.rate) +
+                  " Hz, the bank takes 2000..65535");
     // The clip header is the start of a WAV header; only its rate (at 24) is read.
     std::string clip = make_wav(c).substr(0, kClipHeader);
     clip.append(c.samples.begin(), c.samples.end());
@@ -50,7 +54,8 @@ std::vector<BankEntry> decode_bank(const std::string& f) {
     CD_SND e;
     std::memcpy(&e, f.data() + sizeof(Cabecera) + n * sizeof(CD_SND), sizeof e);
     BankEntry b;
-    b.name = cp850::to_utf8(std::string_view(e.Wave_Name, strnlen(e.Wave_Name, sizeof e.Wave_Name)));
+    b.name =
+        cp850::to_utf8(std::string_view(e.Wave_Name, strnlen(e.Wave_Name, sizeof e.Wave_Name)));
     b.id = static_cast<unsigned char>(e.ID_code);
     b.pos = e.Pos;
     b.len = e.Len;

@@ -13,11 +13,11 @@ namespace cdtools {
 constexpr int kClipHeader = 32;
 
 struct BankEntry {
-  std::string name;   // Wave_Name, up to 12 characters
-  int id = 0;         // ID_code
-  uint32_t pos = 0;   // Pos
-  uint32_t len = 0;   // Len, clip header included
-  Clip clip;          // rate from the clip header, samples from offset 32
+  std::string name;  // Wave_Name, up to 12 characters
+  int id = 0;        // ID_code
+  uint32_t pos = 0;  // Pos
+  uint32_t len = 0;  // Len, clip header included
+  Clip clip;         // rate from the clip header, samples from offset 32
 };
 
 // One clip for each effect 0..18, named after its source file.

@@ -27,7 +27,8 @@ Clip parse_wav(const std::string& s, const std::string& name) {
     std::string id = s.substr(at, 4);
     uint32_t size = le(s, at + 4, 4);
     size_t body = at + 8;
-    if (size > s.size() - body) size = static_cast<uint32_t>(s.size() - body);  // cut short: take what is there
+    if (size > s.size() - body)
+      size = static_cast<uint32_t>(s.size() - body);  // cut short: take what is there
     if (id == "fmt " && size >= 16) {
       format = le(s, body, 2);
       channels = le(s, body + 2, 2);
@@ -65,8 +66,8 @@ std::string make_wav(const Clip& clip) {
   put_le(s, static_cast<uint32_t>(36 + clip.samples.size()), 4);
   s += "WAVEfmt ";
   put_le(s, 16, 4);
-  put_le(s, 1, 2);          // PCM
-  put_le(s, 1, 2);          // mono
+  put_le(s, 1, 2);  // PCM
+  put_le(s, 1, 2);  // mono
   put_le(s, clip.rate, 4);
   put_le(s, clip.rate, 4);  // bytes a second
   put_le(s, 1, 2);          // bytes a sample

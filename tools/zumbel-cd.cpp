@@ -31,7 +31,8 @@ const char kUsage[] =
     "  zumbel-cd sndbank --list ZUMBEL.SND\n"
     "\n"
     "Catalog JSON: {\"Cabecera\": {...}, \"Programas\": [{\"Nombre\": ..., \"Typo\": {bits},\n"
-    "\"Comentario\": [up to 32 lines], \"N_Img\", \"Dir_P\", \"Alt_Install\": {bits}, \"N_Install\",\n"
+    "\"Comentario\": [up to 32 lines], \"N_Img\", \"Dir_P\", \"Alt_Install\": {bits}, "
+    "\"N_Install\",\n"
     "\"N_Exe\"}]}; texts in UTF-8. The header's Records is the number of records minus one and is\n"
     "only written out when a file says otherwise. Nothing is written when a build is refused.\n";
 
@@ -107,7 +108,8 @@ int pcx(std::vector<std::string> args) {
   int ncolors = colors.empty() ? 256 : to_int(colors);
   if (ncolors != 256 && ncolors != 16) throw Usage{};
   int limit = max_index.empty() ? ncolors - 1 : to_int(max_index);
-  if (limit < 0 || limit >= ncolors) throw Error("--max-index must be 0.." + std::to_string(ncolors - 1));
+  if (limit < 0 || limit >= ncolors)
+    throw Error("--max-index must be 0.." + std::to_string(ncolors - 1));
   Indexed pic;
   if (zero_black) {
     // The interface draws its dark labels in colour 0: keep it black, the picture in 1..limit.
@@ -138,8 +140,9 @@ int sndbank(std::vector<std::string> args) {
     auto entries = decode_bank(read_file(args[1]));
     for (size_t n = 0; n < entries.size(); ++n) {
       const BankEntry& e = entries[n];
-      std::printf("%2zu  %-12s  id %3d  pos %7u  len %6u  %5u Hz  %.3f s\n", n, e.name.c_str(), e.id, e.pos,
-                  e.len, e.clip.rate, static_cast<double>(e.clip.samples.size()) / e.clip.rate);
+      std::printf("%2zu  %-12s  id %3d  pos %7u  len %6u  %5u Hz  %.3f s\n", n, e.name.c_str(),
+                  e.id, e.pos, e.len, e.clip.rate,
+                  static_cast<double>(e.clip.samples.size()) / e.clip.rate);
     }
     return 0;
   }

@@ -4,10 +4,10 @@
 #include "video/CD_ICONS.h"
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
+#include "platform/bgi/graphics.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/dosio.h"
-#include "platform/bgi/graphics.h"
 #include "platform/dos/rtl.h"
 #include "video/SUPERVGA.h"
 
@@ -29,10 +29,10 @@ Region Celda(int k) {
 }
 
 constexpr Region kMarcos[4] = {
-    {180, 199, 12, 31},   // P_Raton1
-    {201, 220, 12, 31},   // P_Raton2
-    {180, 199, 33, 52},   // P_Raton3
-    {201, 220, 33, 52},   // P_Raton4
+    {180, 199, 12, 31},  // P_Raton1
+    {201, 220, 12, 31},  // P_Raton2
+    {180, 199, 33, 52},  // P_Raton3
+    {201, 220, 33, 52},  // P_Raton4
 };
 
 // The artwork is drawn straight to the screen at (d + X, a + Y), so each piece comes out turned
@@ -47,10 +47,10 @@ struct Pieza {
   int x2, y2;
 };
 constexpr Pieza kPiezas[] = {
-    {{279, 316, 11, 29}, 238, 95, false, 0, 0},     // forward, button 508-562 x 103-127
-    {{276, 313, 35, 52}, 238, 42, false, 0, 0},     // back, button 508-562 x 73-99
-    {{251, 270, 14, 54}, -38, 414, true, 112, 355}, // down, buttons at 210 x 425, 360 x 365
-    {{227, 245, 12, 49}, -13, 362, true, 137, 305}, // up, buttons at 210 x 370, 360 x 310
+    {{279, 316, 11, 29}, 238, 95, false, 0, 0},      // forward, button 508-562 x 103-127
+    {{276, 313, 35, 52}, 238, 42, false, 0, 0},      // back, button 508-562 x 73-99
+    {{251, 270, 14, 54}, -38, 414, true, 112, 355},  // down, buttons at 210 x 425, 360 x 365
+    {{227, 245, 12, 49}, -13, 362, true, 137, 305},  // up, buttons at 210 x 370, 360 x 310
 };
 
 uint8_t* Marco(int n) {
@@ -59,8 +59,8 @@ uint8_t* Marco(int n) {
 }
 
 struct Destinos {
-  int icono[kIconos]{};   // next byte of each icon
-  int marco[4]{};         // next byte of each pointer frame
+  int icono[kIconos]{};  // next byte of each icon
+  int marco[4]{};        // next byte of each pointer frame
 };
 
 void Encamina(int d, int a, uint8_t c, Destinos& siguiente) {
@@ -85,8 +85,10 @@ void Encamina(int d, int a, uint8_t c, Destinos& siguiente) {
 }
 
 [[noreturn]] void Falla(const char* mensaje, bool cierra) {
-  if (cierra) closegraph();
-  else restorecrtmode();
+  if (cierra)
+    closegraph();
+  else
+    restorecrtmode();
   dos::printf("%s", mensaje);
   dos::exit(1);
 }
@@ -112,8 +114,8 @@ void Inicializa_Iconos() {
   if (!f) Falla("No se encontró el archivo de iconos"_cp, false);
   if (dos::fgetc(f) != 0x0A) Falla("El archivo de iconos, esta dañado"_cp, false);
 
-  dos::getw(f);    // version and encoding
-  dos::fgetc(f);   // bits per pixel
+  dos::getw(f);   // version and encoding
+  dos::fgetc(f);  // bits per pixel
   const int Xmin = static_cast<int16_t>(dos::getw(f));
   const int Ymin = static_cast<int16_t>(dos::getw(f));
   const int Xmax = static_cast<int16_t>(dos::getw(f));
@@ -143,11 +145,12 @@ void Inicializa_Iconos() {
           break;
         }
       }
-      for (; cuenta > 0 && d >= 1; --cuenta, --d) Encamina(d, a, static_cast<uint8_t>(valor), siguiente);
+      for (; cuenta > 0 && d >= 1; --cuenta, --d)
+        Encamina(d, a, static_cast<uint8_t>(valor), siguiente);
     }
   }
 
-  dos::fgetc(f);   // palette marker
+  dos::fgetc(f);  // palette marker
   uint8_t paleta[768] = {};
   dos::fread(paleta, 1, sizeof paleta, f);
   for (int i = 720; i < 768; ++i) dac[i] = static_cast<char>(paleta[i] >> 2);

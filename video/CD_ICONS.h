@@ -6,12 +6,12 @@
 
 constexpr int kIconos = 18;
 constexpr int kLadoIcono = 47;
-constexpr int kBytesIcono = kLadoIcono * kLadoIcono;   // 2209
+constexpr int kBytesIcono = kLadoIcono * kLadoIcono;  // 2209
 
 // 18 icons of 47 x 47, row after row. Whoever frees it (farfree, before the next
 // Inicializa_Iconos and at shutdown) sets it back to nullptr.
 extern uint8_t* Icono;
-extern char Icon_inx[16];       // the icon shown for each value 1..16 of the category selector
+extern char Icon_inx[16];  // the icon shown for each value 1..16 of the category selector
 
 // Reads the sheet; ends the program when it cannot.
 void Inicializa_Iconos();

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/dos/cp850.h"
-#include "platform/bios/dos.h"
-#include "platform/dos/dosio.h"
 #include "platform/bgi/graphics.h"
+#include "platform/bios/dos.h"
+#include "platform/dos/cp850.h"
+#include "platform/dos/dosio.h"
 #include "platform/dos/rtl.h"
 #include "video/SUPERVGA.h"
 
@@ -49,7 +49,8 @@ void Inicializa_Dibujo(int L_Imagen, const char* N_Imagen2) {
   }
 
   handle = dos::fopen(nombre, "rb");
-  if (handle == nullptr) Error_Dibujo("No se encontró el archivo especificado: Imagen Background"_cp);
+  if (handle == nullptr)
+    Error_Dibujo("No se encontró el archivo especificado: Imagen Background"_cp);
   if (dos::fgetc(handle) != 0x0A) Error_Dibujo("El archivo especificado no es un fichero PCX");
   dos::getw(handle);
   bits_pixel = static_cast<char>(dos::fgetc(handle));
@@ -77,7 +78,9 @@ struct Ventana {
 static const long kUltimoBanco = kPixelesPantalla / 0x10000L;
 static const long kBytesUltimoBanco = kPixelesPantalla % 0x10000L;
 
-static long Bytes_Del_Banco(int banco) { return banco < kUltimoBanco ? 0x10000L : kBytesUltimoBanco; }
+static long Bytes_Del_Banco(int banco) {
+  return banco < kUltimoBanco ? 0x10000L : kBytesUltimoBanco;
+}
 
 // The window is full: at a wrap of the offset, the next bank is selected and the position goes
 // back to the start of the window; at the end of the screen nothing more is taken.
@@ -160,8 +163,10 @@ void dibujo_640_x_480_256_c(dos::FILE* handle) {
   for (i = 0; i < 768; i++) {
     b = Lee_Byte(l);
     if (b < 0) b = 0;  // a palette cut short is black
-    if (i < 720) dac[i] = static_cast<char>(b >> 2);
-    else newdac[i] = static_cast<char>(b >> 2);
+    if (i < 720)
+      dac[i] = static_cast<char>(b >> 2);
+    else
+      newdac[i] = static_cast<char>(b >> 2);
   }
   dos::fclose(handle);
 }

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/dos/conio.h"
-#include "platform/bios/dos.h"
-#include "platform/dos/dosio.h"
 #include "platform/bgi/graphics.h"
+#include "platform/bios/dos.h"
+#include "platform/dos/conio.h"
+#include "platform/dos/dosio.h"
 #include "platform/dos/rtl.h"
 
 char dac[768];

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dos/cp850.h"
 #include "platform/bios/dos.h"
+#include "platform/dos/cp850.h"
 #include "platform/dos/dosio.h"
 
 XmsSupp Xms_Image_Bank1, Xms_Image_Bank2, Xms_Image_Bank3, Xms_Image_Bank4, Xms_Image_Bank5;
 
 void XMSSUPP_init() {
-  for (XmsSupp* b : {&Xms_Image_Bank1, &Xms_Image_Bank2, &Xms_Image_Bank3, &Xms_Image_Bank4,
-                     &Xms_Image_Bank5})
+  for (XmsSupp* b :
+       {&Xms_Image_Bank1, &Xms_Image_Bank2, &Xms_Image_Bank3, &Xms_Image_Bank4, &Xms_Image_Bank5})
     std::memset(b, 0, sizeof *b);
 }
 
@@ -184,11 +184,17 @@ void GetInfo(XmsSupp* XmsBlock) {
   auto u = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)); };
   dos::printf("┌─────────────────────────────────────────────────────────┐\n"_cp);
   dos::printf("│                                                         │\n"_cp);
-  dos::printf("│   Ver. XMS. \t\t%x.%02x.\t\t\t\t  │\n"_cp, u(XmsBlock->HiVerXms), u(XmsBlock->LoVerXms));
-  dos::printf("│   Rev. XMS. \t     \t%x.%02x.\t\t\t\t  │\n"_cp, u(XmsBlock->HiVerCtr), u(XmsBlock->LoVerCtr));
-  if (XmsBlock->lHMA != 0) dos::printf("│   HMA \t\tPresente.\t\t\t  │\n"_cp);
-  else dos::printf("│   HMA \t       \tAusente.\t\t\t  │\n"_cp);
-  dos::printf("│   Memoria Libre      \t%4u Ks.\t\t\t  │\n"_cp, static_cast<unsigned>(XmsBlock->TotXmsFree));
-  dos::printf("│   Tamaño Max. Bloque \t%4u Ks.\t\t\t  │\n"_cp, static_cast<unsigned>(XmsBlock->BigBlock));
+  dos::printf("│   Ver. XMS. \t\t%x.%02x.\t\t\t\t  │\n"_cp, u(XmsBlock->HiVerXms),
+              u(XmsBlock->LoVerXms));
+  dos::printf("│   Rev. XMS. \t     \t%x.%02x.\t\t\t\t  │\n"_cp, u(XmsBlock->HiVerCtr),
+              u(XmsBlock->LoVerCtr));
+  if (XmsBlock->lHMA != 0)
+    dos::printf("│   HMA \t\tPresente.\t\t\t  │\n"_cp);
+  else
+    dos::printf("│   HMA \t       \tAusente.\t\t\t  │\n"_cp);
+  dos::printf("│   Memoria Libre      \t%4u Ks.\t\t\t  │\n"_cp,
+              static_cast<unsigned>(XmsBlock->TotXmsFree));
+  dos::printf("│   Tamaño Max. Bloque \t%4u Ks.\t\t\t  │\n"_cp,
+              static_cast<unsigned>(XmsBlock->BigBlock));
   dos::printf("└─────────────────────────────────────────────────────────┘\n\n\n"_cp);
 }

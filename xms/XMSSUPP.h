@@ -31,8 +31,7 @@ struct XmsSupp {
 #pragma pack(pop)
 static_assert(sizeof(_XMSBlock) == 16);
 
-extern XmsSupp Xms_Image_Bank1, Xms_Image_Bank2, Xms_Image_Bank3, Xms_Image_Bank4,
-    Xms_Image_Bank5;
+extern XmsSupp Xms_Image_Bank1, Xms_Image_Bank2, Xms_Image_Bank3, Xms_Image_Bank4, Xms_Image_Bank5;
 
 void Init_Xms(XmsSupp* XmsBlock);
 void InitXms(XmsSupp* XmsBlock);

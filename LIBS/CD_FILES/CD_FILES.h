@@ -14,10 +14,10 @@ static_assert(std::endian::native == std::endian::little, "file records are litt
 
 // The program flags of a record (field Typo), bit 0 first.
 struct byte {
-  unsigned char T_Dibujo : 1;          // has a picture (N_Img) that can be viewed
+  unsigned char T_Dibujo : 1;  // has a picture (N_Img) that can be viewed
   unsigned char DOS_WINDOWS : 1;
   unsigned char Install : 1;
-  unsigned char Ejecutable : 1;        // can be run from the CD
+  unsigned char Ejecutable : 1;  // can be run from the CD
   unsigned char Tipo_de_Programa : 4;
 };
 
@@ -26,7 +26,7 @@ struct Install {
   unsigned char Usar_VGA_COPY : 1;
   unsigned char Usar_ARJ : 1;
   unsigned char Usar_ZIP : 1;
-  unsigned char Usar_LHA : 1;          // set: the program cannot be installed
+  unsigned char Usar_LHA : 1;  // set: the program cannot be installed
   unsigned char Usar_XCopy : 1;
   unsigned char Usar_Install_P : 1;
   unsigned char Manual_Automatico : 1;
@@ -40,7 +40,7 @@ struct Cabecera {
   char VerHi;
   char VerLow;
   char Reservado;
-  int32_t Records;                     // number of records minus one
+  int32_t Records;  // number of records minus one
 };
 
 // One program of the catalog, 1259 bytes.
@@ -74,8 +74,8 @@ constexpr long kRecordSize = 1259;
 struct CD_SND {
   char Wave_Name[13];
   char ID_code;
-  uint32_t Pos;   // offset of the clip in the bank file
-  uint32_t Len;   // length of the clip, its 32-byte header included
+  uint32_t Pos;  // offset of the clip in the bank file
+  uint32_t Len;  // length of the clip, its 32-byte header included
 };
 #pragma pack(pop)
 static_assert(sizeof(CD_SND) == 22);

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/dos/alloc.h"
 #include "platform/bgi/graphics.h"
+#include "platform/dos/alloc.h"
 
 Make_Boton* Botones = nullptr;
 int16_t* n_Botones_Secuencia = nullptr;
@@ -69,7 +69,9 @@ void Dibuja_Poligono(Poligono p, const Make_Boton& b, int color) {
   switch (p) {
     case TR: pts = {L, U, R, U, R, D, R - a, D - a, R - a, U + a, L + a, U + a, L, U}; break;
     case TL: pts = {L, U, R, U, R - a, U + a, L + a, U + a, L + a, D - a, L, D, L, U}; break;
-    case BL: pts = {L + a, U + a, L + a, D - a, R - a, D - a, R, D, L, D, L, U, L + a, U + a}; break;
+    case BL:
+      pts = {L + a, U + a, L + a, D - a, R - a, D - a, R, D, L, D, L, U, L + a, U + a};
+      break;
     case BR: pts = {R, U, R, D, L, D, L + a, D - a, R - a, D - a, R - a, U + a, R, U}; break;
   }
   setcolor(color);
@@ -82,8 +84,10 @@ void Contorno_Negro(const Make_Boton& b) {
   if (b.Ab < 2) return;
   setcolor(NEGRO);
   setfillstyle(EMPTY_FILL, b.Cdf);
-  if (b.Down < 0) circle(b.Left, b.Up, b.Right);
-  else rectangle(b.Left, b.Up, b.Right, b.Down);
+  if (b.Down < 0)
+    circle(b.Left, b.Up, b.Right);
+  else
+    rectangle(b.Left, b.Up, b.Right, b.Down);
 }
 
 // The bevel ring of a circular button: the lit half from st to en, the shaded half from en
@@ -162,8 +166,10 @@ void Imprime_Boton_i(Make_Boton Bot_Imp) {
     // Only one face is ever held: a press left without its release gives its image up.
     farfree(arrow);
     arrow = farmalloc(size);
-    if (!arrow) Push = 0;
-    else getimage(c.left, c.top, c.right, c.bottom, arrow);
+    if (!arrow)
+      Push = 0;
+    else
+      getimage(c.left, c.top, c.right, c.bottom, arrow);
   }
   if (Push == 1 && True_Push == 1) {
     const int a2 = 2 * Bot_Imp.Ab;

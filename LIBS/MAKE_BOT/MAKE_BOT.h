@@ -12,33 +12,33 @@ struct Make_Boton {
   int16_t Left;
   int16_t Down;
   int16_t Right;
-  uint8_t Cdf;   // face colour
-  uint8_t Cb1;   // lit bevel
-  uint8_t Cb2;   // shaded bevel
-  uint8_t Ab;    // bevel width; 2 or more also draws the black outline
-  uint8_t Pb;    // 2: lit edges top and right; otherwise top and left
-  uint8_t Isc;   // hot key: upper-case character code, or 0 for an extended key
-  uint8_t Sc;    // hot key: second code of an extended key, or 0
+  uint8_t Cdf;  // face colour
+  uint8_t Cb1;  // lit bevel
+  uint8_t Cb2;  // shaded bevel
+  uint8_t Ab;   // bevel width; 2 or more also draws the black outline
+  uint8_t Pb;   // 2: lit edges top and right; otherwise top and left
+  uint8_t Isc;  // hot key: upper-case character code, or 0 for an extended key
+  uint8_t Sc;   // hot key: second code of an extended key, or 0
 };
 
 // The button set (built by screen layout 0).
 extern Make_Boton* Botones;
-extern int16_t* n_Botones_Secuencia;   // buttons per sequence, entry s for sequence s + 1
-extern int16_t Secuencias;             // number of the last sequence, counted from 0
-extern uint8_t memoria_asignada;       // 1 while the set's blocks are held
-extern Make_Boton Bot_Static;          // scratch record for frames and boxes
+extern int16_t* n_Botones_Secuencia;  // buttons per sequence, entry s for sequence s + 1
+extern int16_t Secuencias;            // number of the last sequence, counted from 0
+extern uint8_t memoria_asignada;      // 1 while the set's blocks are held
+extern Make_Boton Bot_Static;         // scratch record for frames and boxes
 
 // Named colours.
-extern uint8_t NEGRO;        // 240, the outline of every button
-extern uint8_t BLANCO;       // 255
-extern uint8_t GRIS_CLARO;   // 253
-extern uint8_t AZUL;         // 250
-extern uint8_t UNKNOW;       // 249
+extern uint8_t NEGRO;       // 240, the outline of every button
+extern uint8_t BLANCO;      // 255
+extern uint8_t GRIS_CLARO;  // 253
+extern uint8_t AZUL;        // 250
+extern uint8_t UNKNOW;      // 249
 
 // The pressed look.
-extern uint8_t True_Push;    // 1: the pressed face is saved and moved
-extern uint8_t Push;         // 1 while arrow holds the pressed button's face
-extern void* arrow;          // the face image, a BGI image buffer
+extern uint8_t True_Push;  // 1: the pressed face is saved and moved
+extern uint8_t Push;       // 1 while arrow holds the pressed button's face
+extern void* arrow;        // the face image, a BGI image buffer
 
 int P_Sec(int numero);
 void Libera_Memoria();
@@ -58,16 +58,16 @@ int Espera_TeclaRaton();
 void Anclar_Raton();
 
 // The mouse and the pointer.
-extern uint8_t raton;          // 0 no mouse, 255 present
-extern uint8_t PunteroRaton;   // 100 animated pointer, 1 arrow cursor, 0 driver's default
+extern uint8_t raton;         // 0 no mouse, 255 present
+extern uint8_t PunteroRaton;  // 100 animated pointer, 1 arrow cursor, 0 driver's default
 extern int16_t x_raton;
 extern int16_t y_raton;
 extern uint16_t dir_raton[64];  // screen mask (words 0-15) and cursor mask (16-31)
-extern uint8_t* P_Raton1;      // the four 20 x 20 frames, 484-byte blocks
+extern uint8_t* P_Raton1;       // the four 20 x 20 frames, 484-byte blocks
 extern uint8_t* P_Raton2;
 extern uint8_t* P_Raton3;
 extern uint8_t* P_Raton4;
-extern void* Pantalla;         // the screen under the animated pointer
+extern void* Pantalla;  // the screen under the animated pointer
 
 constexpr int kFrameRaton = 484;
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
-#include "platform/dos/alloc.h"
 #include "platform/bios/dos.h"
+#include "platform/dos/alloc.h"
 
 uint8_t raton = 0;
 uint8_t PunteroRaton = 0;
@@ -48,15 +48,9 @@ constexpr const char* kFlecha[16] = {
     "o######o........",  // 0x00FF / 0x7E00
     "o##oo###o.......",  // 0x007F / 0x6700
     "ooo..o#o........",  // 0x18FF / 0x0200
-    "..ooooo.ooo.ooo.",
-    ".oo###ooo#o.o#o.",
-    ".o#ooo#oo#ooo#o.",
-    ".o#o.o#ooo#o#oo.",
-    ".o#ooo#o.oo#oo..",
-    ".o#o#o#ooo#o#oo.",
-    ".o#oo#ooo#ooo#o.",
-    ".oo##o#oo#o.o#o.",
-    "..ooooooooo.ooo.",
+    "..ooooo.ooo.ooo.", ".oo###ooo#o.o#o.", ".o#ooo#oo#ooo#o.",
+    ".o#o.o#ooo#o#oo.", ".o#ooo#o.oo#oo..", ".o#o#o#ooo#o#oo.",
+    ".o#oo#ooo#ooo#o.", ".oo##o#oo#o.o#o.", "..ooooooooo.ooo.",
 };
 
 // Screen mask (AND) and cursor mask (XOR) of one row: bit 15 is the leftmost pixel.

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
-#include "platform/dos/conio.h"
-#include "platform/bios/dos.h"
 #include "platform/bgi/graphics.h"
+#include "platform/bios/dos.h"
+#include "platform/dos/conio.h"
 
 namespace {
 
@@ -63,8 +63,10 @@ void Dibuja_Marco(const uint8_t* marco, int x, int y) {
 void Pulsa_y_Suelta(const Make_Boton& b, bool con_raton) {
   Push = 1;
   Imprime_Boton_i(b);
-  if (con_raton) Anclar_Raton();
-  else delay(50);
+  if (con_raton)
+    Anclar_Raton();
+  else
+    delay(50);
   if (Push == 1 && True_Push == 1) Deprime_Image(b);
   Push = 0;
   Imprime_Boton(0, b);
@@ -95,8 +97,10 @@ int Espera_Tecla_o_Raton() {
       const Lectura l = Lee_Raton();
       Que = l.Que;
       if (l.x != x_raton || l.y != y_raton) {
-        if (Vez_Raton == 0) Vez_Raton = 1;
-        else Repone_Fondo();
+        if (Vez_Raton == 0)
+          Vez_Raton = 1;
+        else
+          Repone_Fondo();
         x_raton = l.x;
         y_raton = l.y;
         Guarda_Fondo(x_raton, y_raton);

@@ -22,7 +22,7 @@ struct Canvas {
   void line(int x1, int y1, int x2, int y2, uint8_t c, int thick = 1);
   void disc(int cx, int cy, int r, uint8_t c);
   void circle(int cx, int cy, int r, uint8_t c);
-  void ellipse(int cx, int cy, int rx, int ry, uint8_t c);  // filled
+  void ellipse(int cx, int cy, int rx, int ry, uint8_t c);               // filled
   void polygon(const std::vector<std::pair<int, int>>& pts, uint8_t c);  // filled
   // Text in the 5 x 7 font (upper case, digits, a few signs and accented capitals), UTF-8.
   void text(int x, int y, const std::string& s, uint8_t c, int scale = 1);

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path dir = argv[1];
   try {
-    for (const char* sub : {"fondos", "imagenes", "iconos", "sonidos"}) std::filesystem::create_directories(dir / sub);
+    for (const char* sub : {"fondos", "imagenes", "iconos", "sonidos"})
+      std::filesystem::create_directories(dir / sub);
     demo::make_pictures(dir.string());
     demo::make_icon_sources((dir / "iconos").string());
     demo::make_sounds(dir.string());

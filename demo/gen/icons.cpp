@@ -14,25 +14,58 @@ namespace demo {
 namespace {
 
 enum : uint8_t {
-  NEGRO = 240, AMARILLO, CIAN, AZUL_OSCURO, ROJO, VERDE_OSCURO, VERDE, MARRON,
-  NARANJA, GRIS_OSCURO, AZUL, GRANATE, CARNE, GRIS_CLARO, GRIS, BLANCO
+  NEGRO = 240,
+  AMARILLO,
+  CIAN,
+  AZUL_OSCURO,
+  ROJO,
+  VERDE_OSCURO,
+  VERDE,
+  MARRON,
+  NARANJA,
+  GRIS_OSCURO,
+  AZUL,
+  GRANATE,
+  CARNE,
+  GRIS_CLARO,
+  GRIS,
+  BLANCO
 };
 
 constexpr std::array<cdtools::Rgb, 16> kColores = {{
-    {0, 0, 0},       {252, 232, 80},  {80, 200, 232}, {0, 0, 140},    {220, 40, 40},   {0, 120, 40},
-    {80, 208, 80},   {152, 88, 36},   {252, 140, 0},  {88, 88, 88},   {40, 84, 220},   {228, 0, 88},
-    {244, 200, 152}, {188, 188, 188}, {124, 124, 124}, {252, 252, 252},
+    {0, 0, 0},
+    {252, 232, 80},
+    {80, 200, 232},
+    {0, 0, 140},
+    {220, 40, 40},
+    {0, 120, 40},
+    {80, 208, 80},
+    {152, 88, 36},
+    {252, 140, 0},
+    {88, 88, 88},
+    {40, 84, 220},
+    {228, 0, 88},
+    {244, 200, 152},
+    {188, 188, 188},
+    {124, 124, 124},
+    {252, 252, 252},
 }};
 
-const char* const kNombres[16] = {"negro",  "amarillo", "cian",   "azul oscuro", "rojo",   "verde oscuro",
-                                  "verde",  "marron",   "naranja", "gris oscuro", "azul",  "granate",
-                                  "carne",  "gris claro (caras de los botones)", "gris (sombras)", "blanco"};
+const char* const kNombres[16] = {"negro",          "amarillo",
+                                  "cian",           "azul oscuro",
+                                  "rojo",           "verde oscuro",
+                                  "verde",          "marron",
+                                  "naranja",        "gris oscuro",
+                                  "azul",           "granate",
+                                  "carne",          "gris claro (caras de los botones)",
+                                  "gris (sombras)", "blanco"};
 
 void save(const Canvas& c, const std::string& path, bool transparent_253 = false) {
   std::vector<uint8_t> rgba;
   for (uint8_t v : c.px) {
     cdtools::Rgb col = kColores[v - NEGRO];
-    rgba.insert(rgba.end(), {col.r, col.g, col.b, static_cast<uint8_t>(transparent_253 && v == GRIS_CLARO ? 0 : 255)});
+    rgba.insert(rgba.end(), {col.r, col.g, col.b,
+                             static_cast<uint8_t>(transparent_253 && v == GRIS_CLARO ? 0 : 255)});
   }
   cdtools::write_png_rgba(path, c.w, c.h, rgba);
 }
@@ -197,7 +230,8 @@ void demos(Canvas& c) {  // a star with sparkles
   for (int i = 0; i < 10; ++i) {
     double a = -M_PI / 2 + i * M_PI / 5;
     double r = i % 2 ? 8 : 19;
-    star.push_back({23 + static_cast<int>(std::lround(r * std::cos(a))), 25 + static_cast<int>(std::lround(r * std::sin(a)))});
+    star.push_back({23 + static_cast<int>(std::lround(r * std::cos(a))),
+                    25 + static_cast<int>(std::lround(r * std::sin(a)))});
   }
   c.polygon(star, NARANJA);
   for (auto& p : star) p = {23 + (p.first - 23) * 3 / 4, 25 + (p.second - 25) * 3 / 4};
@@ -212,7 +246,8 @@ void salvapantallas(Canvas& c) {  // a monitor with a night sky
   monitor(c, AZUL_OSCURO);
   c.disc(29, 15, 4, AMARILLO);
   c.disc(31, 13, 4, AZUL_OSCURO);
-  for (auto [x, y] : {std::pair{14, 12}, {20, 20}, {16, 25}, {25, 24}, {33, 26}, {22, 11}}) c.set(x, y, BLANCO);
+  for (auto [x, y] : {std::pair{14, 12}, {20, 20}, {16, 25}, {25, 24}, {33, 26}, {22, 11}})
+    c.set(x, y, BLANCO);
 }
 
 void ciencia(Canvas& c) {  // a flask
@@ -241,7 +276,8 @@ void lista_windows(Canvas& c) {  // a window with a title bar
 
 // The arrow pointer; a bright band runs down it from frame to frame.
 void raton(Canvas& c, int frame) {
-  std::vector<std::pair<int, int>> arrow = {{0, 0}, {0, 16}, {4, 12}, {7, 19}, {10, 18}, {7, 11}, {12, 11}};
+  std::vector<std::pair<int, int>> arrow = {{0, 0},   {0, 16}, {4, 12}, {7, 19},
+                                            {10, 18}, {7, 11}, {12, 11}};
   Canvas mask(20, 20, 0);
   mask.polygon(arrow, 1);
   for (int y = 0; y < 20; ++y)
@@ -258,10 +294,18 @@ void raton(Canvas& c, int frame) {
 void flecha(Canvas& c, char dir) {
   int w = c.w, h = c.h;
   std::vector<std::pair<int, int>> p;
-  if (dir == '>') p = {{3, h / 2 - 3}, {w / 2, h / 2 - 3}, {w / 2, 1}, {w - 3, h / 2}, {w / 2, h - 2}, {w / 2, h / 2 + 3}, {3, h / 2 + 3}};
-  if (dir == '<') p = {{w - 4, h / 2 - 3}, {w / 2, h / 2 - 3}, {w / 2, 1}, {2, h / 2}, {w / 2, h - 2}, {w / 2, h / 2 + 3}, {w - 4, h / 2 + 3}};
-  if (dir == 'v') p = {{w / 2 - 3, 3}, {w / 2 + 3, 3}, {w / 2 + 3, h / 2}, {w - 2, h / 2}, {w / 2, h - 3}, {1, h / 2}, {w / 2 - 3, h / 2}};
-  if (dir == '^') p = {{w / 2 - 3, h - 4}, {w / 2 + 3, h - 4}, {w / 2 + 3, h / 2}, {w - 2, h / 2}, {w / 2, 2}, {1, h / 2}, {w / 2 - 3, h / 2}};
+  if (dir == '>')
+    p = {{3, h / 2 - 3}, {w / 2, h / 2 - 3}, {w / 2, 1},    {w - 3, h / 2},
+         {w / 2, h - 2}, {w / 2, h / 2 + 3}, {3, h / 2 + 3}};
+  if (dir == '<')
+    p = {{w - 4, h / 2 - 3}, {w / 2, h / 2 - 3}, {w / 2, 1},        {2, h / 2},
+         {w / 2, h - 2},     {w / 2, h / 2 + 3}, {w - 4, h / 2 + 3}};
+  if (dir == 'v')
+    p = {{w / 2 - 3, 3}, {w / 2 + 3, 3}, {w / 2 + 3, h / 2}, {w - 2, h / 2},
+         {w / 2, h - 3}, {1, h / 2},     {w / 2 - 3, h / 2}};
+  if (dir == '^')
+    p = {{w / 2 - 3, h - 4}, {w / 2 + 3, h - 4}, {w / 2 + 3, h / 2}, {w - 2, h / 2},
+         {w / 2, 2},         {1, h / 2},         {w / 2 - 3, h / 2}};
   c.polygon(p, AZUL);
   for (size_t i = 0; i < p.size(); ++i) {
     auto [x1, y1] = p[i];
@@ -276,17 +320,32 @@ void make_icon_sources(const std::string& dir) {
   std::string text = "# Colores del interfaz, entradas 240 a 255 de la paleta: rojo verde azul\n";
   for (int i = 0; i < 16; ++i)
     text += std::to_string(kColores[i].r) + " " + std::to_string(kColores[i].g) + " " +
-            std::to_string(kColores[i].b) + "   # " + std::to_string(240 + i) + " " + kNombres[i] + "\n";
+            std::to_string(kColores[i].b) + "   # " + std::to_string(240 + i) + " " + kNombres[i] +
+            "\n";
   FILE* f = std::fopen((dir + "/colores.txt").c_str(), "w");
   if (!f) throw std::runtime_error(dir + "/colores.txt: cannot write");
   std::fputs(text.c_str(), f);
   std::fclose(f);
 
   // Icon k as the sheet numbers them; the menu shows icon Icon_inx[n - 1] for category n.
-  const std::array<std::function<void(Canvas&)>, 18> icon = {
-      juegos,          utilidades,    educativos, graficos,       antivirus,  imagen_y_musica,
-      tipos_de_letra,  hojas_de_calculo, musica,  bases_de_datos, procesador_de_textos, lista_dos,
-      comunicaciones,  programacion,  demos,      salvapantallas, ciencia,    lista_windows};
+  const std::array<std::function<void(Canvas&)>, 18> icon = {juegos,
+                                                             utilidades,
+                                                             educativos,
+                                                             graficos,
+                                                             antivirus,
+                                                             imagen_y_musica,
+                                                             tipos_de_letra,
+                                                             hojas_de_calculo,
+                                                             musica,
+                                                             bases_de_datos,
+                                                             procesador_de_textos,
+                                                             lista_dos,
+                                                             comunicaciones,
+                                                             programacion,
+                                                             demos,
+                                                             salvapantallas,
+                                                             ciencia,
+                                                             lista_windows};
   for (int k = 0; k < 18; ++k) {
     Canvas c(47, 47, GRIS_CLARO);
     icon[k](c);
@@ -299,8 +358,14 @@ void make_icon_sources(const std::string& dir) {
     raton(c, f2);
     save(c, dir + "/raton" + std::to_string(f2 + 1) + ".png", true);
   }
-  const struct { const char* name; int w, h; char dir; } pieces[] = {
-      {"adelante", 38, 19, '>'}, {"atras", 38, 18, '<'}, {"abajo", 20, 41, 'v'}, {"arriba", 19, 38, '^'}};
+  const struct {
+    const char* name;
+    int w, h;
+    char dir;
+  } pieces[] = {{"adelante", 38, 19, '>'},
+                {"atras", 38, 18, '<'},
+                {"abajo", 20, 41, 'v'},
+                {"arriba", 19, 38, '^'}};
   for (const auto& p : pieces) {
     Canvas c(p.w, p.h, GRIS_CLARO);
     flecha(c, p.dir);

@@ -22,7 +22,8 @@ uint8_t clamp8(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)
 void ramp(Palette& p, Rgb a, Rgb b, int n) {
   for (int i = 0; i < n; ++i) {
     double t = n == 1 ? 0 : double(i) / (n - 1);
-    p.push_back({clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t), clamp8(a.b + (b.b - a.b) * t)});
+    p.push_back({clamp8(a.r + (b.r - a.r) * t), clamp8(a.g + (b.g - a.g) * t),
+                 clamp8(a.b + (b.b - a.b) * t)});
   }
 }
 
@@ -36,7 +37,9 @@ struct Rand {
   int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
 };
 
-void save(const std::string& path, const Canvas& c, const Palette& p) { cdtools::write_png_indexed(path, c.w, c.h, c.px, p); }
+void save(const std::string& path, const Canvas& c, const Palette& p) {
+  cdtools::write_png_indexed(path, c.w, c.h, c.px, p);
+}
 
 // 0: a sky at dusk over hills. Colours 0-119 sky, 120-179 hills, 180-239 sun.
 void fondo_cielo(const std::string& path) {
@@ -45,12 +48,15 @@ void fondo_cielo(const std::string& path) {
   ramp(p, {10, 40, 20}, {60, 110, 50}, 60);
   ramp(p, {255, 250, 200}, {250, 170, 60}, 60);
   Canvas c(640, 480);
-  for (int y = 0; y < 480; ++y) c.fill_rect(0, y, 639, y, static_cast<uint8_t>(std::min(119, y * 120 / 400)));
+  for (int y = 0; y < 480; ++y)
+    c.fill_rect(0, y, 639, y, static_cast<uint8_t>(std::min(119, y * 120 / 400)));
   for (int r = 59; r >= 0; --r) c.disc(450, 330, 20 + r, static_cast<uint8_t>(180 + r));
   for (int layer = 0; layer < 3; ++layer)
     for (int x = 0; x < 640; ++x) {
-      int top = 330 + layer * 40 + static_cast<int>(30 * std::sin(x / (60.0 + 25 * layer) + layer * 2));
-      for (int y = top; y < 480; ++y) c.set(x, y, static_cast<uint8_t>(120 + 20 * layer + std::min(19, (y - top) / 6)));
+      int top =
+          330 + layer * 40 + static_cast<int>(30 * std::sin(x / (60.0 + 25 * layer) + layer * 2));
+      for (int y = top; y < 480; ++y)
+        c.set(x, y, static_cast<uint8_t>(120 + 20 * layer + std::min(19, (y - top) / 6)));
     }
   save(path, c, p);
 }
@@ -60,9 +66,11 @@ void fondo_plasma(const std::string& path) {
   std::vector<uint8_t> rgba;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
-      double v = std::sin(x / 37.0) + std::sin(y / 23.0) + std::sin((x + y) / 51.0) + std::sin(std::hypot(x - 320, y - 240) / 29.0);
-      rgba.insert(rgba.end(), {clamp8(128 + 110 * std::sin(v * 1.3)), clamp8(100 + 90 * std::sin(v * 1.3 + 2)),
-                               clamp8(150 + 100 * std::sin(v * 1.3 + 4)), 255});
+      double v = std::sin(x / 37.0) + std::sin(y / 23.0) + std::sin((x + y) / 51.0) +
+                 std::sin(std::hypot(x - 320, y - 240) / 29.0);
+      rgba.insert(rgba.end(),
+                  {clamp8(128 + 110 * std::sin(v * 1.3)), clamp8(100 + 90 * std::sin(v * 1.3 + 2)),
+                   clamp8(150 + 100 * std::sin(v * 1.3 + 4)), 255});
     }
   cdtools::write_png_rgba(path, 640, 480, rgba);
 }
@@ -76,7 +84,8 @@ void fondo_anillos(const std::string& path) {
   ramp(p, {230, 230, 120}, {10, 0, 40}, 60);
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) c.set(x, y, static_cast<uint8_t>(static_cast<int>(std::hypot(x - 200, y - 300) * 1.5) % 240));
+    for (int x = 0; x < 640; ++x)
+      c.set(x, y, static_cast<uint8_t>(static_cast<int>(std::hypot(x - 200, y - 300) * 1.5) % 240));
   save(path, c, p);
 }
 
@@ -92,7 +101,8 @@ void fondo_ladrillos(const std::string& path) {
       int x = col * 48 + (row % 2) * 24, y = row * 24;
       int base = r.below(150);
       for (int yy = 2; yy < 22; ++yy)
-        for (int xx = 2; xx < 46; ++xx) c.set(x + xx, y + yy, static_cast<uint8_t>(base + r.below(50)));
+        for (int xx = 2; xx < 46; ++xx)
+          c.set(x + xx, y + yy, static_cast<uint8_t>(base + r.below(50)));
     }
   save(path, c, p);
 }
@@ -106,18 +116,22 @@ void fondo_estrellas(const std::string& path) {
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y) c.fill_rect(0, y, 639, y, static_cast<uint8_t>(y * 100 / 480));
   Rand r{11};
-  for (int i = 0; i < 600; ++i) c.set(r.below(640), r.below(480), static_cast<uint8_t>(100 + r.below(40)));
+  for (int i = 0; i < 600; ++i)
+    c.set(r.below(640), r.below(480), static_cast<uint8_t>(100 + r.below(40)));
   for (int y = -90; y <= 90; ++y)
     for (int x = -90; x <= 90; ++x)
       if (x * x + y * y <= 8100) {
-        double light = std::clamp((90 - std::hypot(x + 40, y + 40)) / 130.0 + 0.1 * std::sin(y / 6.0), 0.0, 0.99);
+        double light = std::clamp(
+            (90 - std::hypot(x + 40, y + 40)) / 130.0 + 0.1 * std::sin(y / 6.0), 0.0, 0.99);
         c.set(200 + x, 330 + y, static_cast<uint8_t>(140 + light * 100));
       }
   // The ring: its far half hides behind the planet.
   for (int y = -24; y <= 24; ++y)
     for (int x = -152; x <= 152; ++x) {
-      double outer = x * x / (150.0 * 150) + y * y / (22.0 * 22), inner = x * x / (128.0 * 128) + y * y / (15.0 * 15);
-      if (outer <= 1 && inner > 1 && (y >= 0 || x * x + y * y > 8100)) c.set(200 + x, 330 + y, static_cast<uint8_t>(125 + std::abs(x) / 12));
+      double outer = x * x / (150.0 * 150) + y * y / (22.0 * 22),
+             inner = x * x / (128.0 * 128) + y * y / (15.0 * 15);
+      if (outer <= 1 && inner > 1 && (y >= 0 || x * x + y * y > 8100))
+        c.set(200 + x, 330 + y, static_cast<uint8_t>(125 + std::abs(x) / 12));
     }
   save(path, c, p);
 }
@@ -130,9 +144,12 @@ void fondo_olas(const std::string& path) {
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
-      double v = std::sin(x / 40.0 + y / 13.0) * 0.5 + std::sin(x / 17.0 - y / 29.0) * 0.3 + y / 600.0;
+      double v =
+          std::sin(x / 40.0 + y / 13.0) * 0.5 + std::sin(x / 17.0 - y / 29.0) * 0.3 + y / 600.0;
       int idx = std::clamp(static_cast<int>((v + 0.9) * 110), 0, 199);
-      c.set(x, y, static_cast<uint8_t>(v > 1.05 ? 200 + std::min(39, static_cast<int>((v - 1.05) * 200)) : idx));
+      c.set(x, y,
+            static_cast<uint8_t>(v > 1.05 ? 200 + std::min(39, static_cast<int>((v - 1.05) * 200))
+                                          : idx));
     }
   save(path, c, p);
 }
@@ -149,7 +166,8 @@ void fondo_tablero(const std::string& path) {
     double z = 400.0 / (y - 190);
     for (int x = 0; x < 640; ++x) {
       double wx = (x - 320) * z / 40;
-      bool dark = (static_cast<int>(std::floor(wx / 1.5)) + static_cast<int>(std::floor(z * 1.2))) % 2 != 0;
+      bool dark =
+          (static_cast<int>(std::floor(wx / 1.5)) + static_cast<int>(std::floor(z * 1.2))) % 2 != 0;
       int shade = std::clamp((y - 200) * 79 / 280, 0, 79);
       c.set(x, y, static_cast<uint8_t>((dark ? 80 : 160) + shade));
     }
@@ -167,12 +185,15 @@ void fondo_montanas(const std::string& path) {
          {clamp8(120 - 110 * t), clamp8(140 - 110 * t), clamp8(170 - 120 * t)}, 30);
   }
   Canvas c(640, 480);
-  for (int y = 0; y < 480; ++y) c.fill_rect(0, y, 639, y, static_cast<uint8_t>(59 - std::min(59, y * 60 / 480)));
+  for (int y = 0; y < 480; ++y)
+    c.fill_rect(0, y, 639, y, static_cast<uint8_t>(59 - std::min(59, y * 60 / 480)));
   for (int layer = 0; layer < 6; ++layer)
     for (int x = 0; x < 640; ++x) {
-      double h = 140 + layer * 55 + 40 * std::sin(x / (50.0 + 13 * layer) + layer) + 20 * std::sin(x / 11.0 + layer * 3);
+      double h = 140 + layer * 55 + 40 * std::sin(x / (50.0 + 13 * layer) + layer) +
+                 20 * std::sin(x / 11.0 + layer * 3);
       for (int y = static_cast<int>(h); y < 480; ++y)
-        c.set(x, y, static_cast<uint8_t>(60 + layer * 30 + std::min(29, (y - static_cast<int>(h)) / 8)));
+        c.set(x, y,
+              static_cast<uint8_t>(60 + layer * 30 + std::min(29, (y - static_cast<int>(h)) / 8)));
     }
   save(path, c, p);
 }
@@ -188,19 +209,20 @@ void fondo_mosaico(const std::string& path) {
     for (int x = 0; x < 640; ++x) {
       int u = (x + y) / 40, v = (x - y + 480) / 40;
       int family = (u + 2 * v) % 3;
-      double inside = std::min({std::fmod(x + y, 40.0), 40 - std::fmod(x + y, 40.0), std::fmod(x - y + 480, 40.0),
-                                40 - std::fmod(x - y + 480, 40.0)});
-      int shade = inside < 2 ? 79 : std::min(78, 10 + (u * 7 + v * 13) % 40 + static_cast<int>(inside));
+      double inside = std::min({std::fmod(x + y, 40.0), 40 - std::fmod(x + y, 40.0),
+                                std::fmod(x - y + 480, 40.0), 40 - std::fmod(x - y + 480, 40.0)});
+      int shade =
+          inside < 2 ? 79 : std::min(78, 10 + (u * 7 + v * 13) % 40 + static_cast<int>(inside));
       c.set(x, y, static_cast<uint8_t>(family * 80 + shade));
     }
   save(path, c, p);
 }
 
 // The 16 colours of the standard VGA palette, for the 16-colour pictures.
-const Palette kVga16 = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-                        {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-                        {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-                        {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+const Palette kVga16 = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                        {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                        {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
 // 9: northern lights over a snowfield. Colours 0-99 night sky, 100-179 the lights, 180-239 snow.
 void fondo_aurora(const std::string& path) {
@@ -211,11 +233,13 @@ void fondo_aurora(const std::string& path) {
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y) c.fill_rect(0, y, 639, y, static_cast<uint8_t>(y * 100 / 480));
   Rand r{23};
-  for (int i = 0; i < 300; ++i) c.set(r.below(640), r.below(300), static_cast<uint8_t>(70 + r.below(30)));
+  for (int i = 0; i < 300; ++i)
+    c.set(r.below(640), r.below(300), static_cast<uint8_t>(70 + r.below(30)));
   // Three curtains, brightest at their lower hem and fading upwards.
   for (int band = 0; band < 3; ++band)
     for (int x = 0; x < 640; ++x) {
-      int hem = 150 + band * 45 + static_cast<int>(35 * std::sin(x / (70.0 + 20 * band) + band * 1.7));
+      int hem =
+          150 + band * 45 + static_cast<int>(35 * std::sin(x / (70.0 + 20 * band) + band * 1.7));
       int height = 90 + static_cast<int>(30 * std::sin(x / 23.0 + band));
       for (int k = 0; k < height; ++k) {
         double glow = (1.0 - double(k) / height) * (0.6 + 0.4 * std::sin(x / 9.0 + band * 2)) *
@@ -225,7 +249,8 @@ void fondo_aurora(const std::string& path) {
     }
   for (int x = 0; x < 640; ++x) {
     int top = 380 + static_cast<int>(18 * std::sin(x / 90.0) + 8 * std::sin(x / 31.0));
-    for (int y = top; y < 480; ++y) c.set(x, y, static_cast<uint8_t>(180 + std::min(59, 59 - (y - top) / 2)));
+    for (int y = top; y < 480; ++y)
+      c.set(x, y, static_cast<uint8_t>(180 + std::min(59, 59 - (y - top) / 2)));
   }
   save(path, c, p);
 }
@@ -247,14 +272,18 @@ void imagen_laberinto(const std::string& path) {
   Rand r{3};
   std::vector<std::pair<int, int>> stack = {{0, 0}};
   seen[0] = 1;
-  auto open = [&](int x, int y) { c.fill_rect(ox + x * cell + 3, oy + y * cell + 3, ox + x * cell + cell - 3, oy + y * cell + cell - 3, 0); };
+  auto open = [&](int x, int y) {
+    c.fill_rect(ox + x * cell + 3, oy + y * cell + 3, ox + x * cell + cell - 3,
+                oy + y * cell + cell - 3, 0);
+  };
   open(0, 0);
   while (!stack.empty()) {
     auto [x, y] = stack.back();
     std::vector<std::pair<int, int>> next;
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
       int nx = x + dx, ny = y + dy;
-      if (nx >= 0 && ny >= 0 && nx < cols && ny < rows && !seen[ny * cols + nx]) next.push_back({nx, ny});
+      if (nx >= 0 && ny >= 0 && nx < cols && ny < rows && !seen[ny * cols + nx])
+        next.push_back({nx, ny});
     }
     if (next.empty()) {
       stack.pop_back();
@@ -263,12 +292,13 @@ void imagen_laberinto(const std::string& path) {
     auto [nx, ny] = next[r.below(static_cast<int>(next.size()))];
     seen[ny * cols + nx] = 1;
     open(nx, ny);
-    c.fill_rect(ox + std::min(x, nx) * cell + 3, oy + std::min(y, ny) * cell + 3, ox + std::max(x, nx) * cell + cell - 3,
-                oy + std::max(y, ny) * cell + cell - 3, 0);
+    c.fill_rect(ox + std::min(x, nx) * cell + 3, oy + std::min(y, ny) * cell + 3,
+                ox + std::max(x, nx) * cell + cell - 3, oy + std::max(y, ny) * cell + cell - 3, 0);
     stack.push_back({nx, ny});
   }
   c.disc(ox + 10, oy + 10, 5, 14);
-  c.fill_rect(ox + (cols - 1) * cell + 5, oy + (rows - 1) * cell + 5, ox + cols * cell - 5, oy + rows * cell - 5, 12);
+  c.fill_rect(ox + (cols - 1) * cell + 5, oy + (rows - 1) * cell + 5, ox + cols * cell - 5,
+              oy + rows * cell - 5, 12);
   save(path, c, kVga16);
 }
 
@@ -278,7 +308,9 @@ void imagen_pintor(const std::string& path) {
   c.fill_rect(0, 0, 639, 14, 1);
   c.text(6, 4, "PINTOR 16 - SIN TITULO", 15);
   c.fill_rect(8, 24, 56, 390, 8);
-  for (int i = 0; i < 16; ++i) c.fill_rect(12 + (i % 2) * 22, 30 + (i / 2) * 22, 30 + (i % 2) * 22, 48 + (i / 2) * 22, static_cast<uint8_t>(i));
+  for (int i = 0; i < 16; ++i)
+    c.fill_rect(12 + (i % 2) * 22, 30 + (i / 2) * 22, 30 + (i % 2) * 22, 48 + (i / 2) * 22,
+                static_cast<uint8_t>(i));
   c.fill_rect(66, 24, 630, 390, 15);
   c.fill_rect(66, 300, 630, 390, 2);
   c.disc(540, 80, 36, 14);
@@ -338,11 +370,11 @@ void imagen_texto(const std::string& path) {
 // A chessboard, 256 colours (shaded squares and pieces), 640 x 480.
 void imagen_ajedrez(const std::string& path) {
   Palette p;
-  ramp(p, {60, 30, 10}, {150, 90, 40}, 64);    // dark squares, wood
-  ramp(p, {180, 140, 90}, {250, 220, 170}, 64);  // light squares
-  ramp(p, {10, 10, 10}, {90, 90, 100}, 32);    // black pieces
+  ramp(p, {60, 30, 10}, {150, 90, 40}, 64);       // dark squares, wood
+  ramp(p, {180, 140, 90}, {250, 220, 170}, 64);   // light squares
+  ramp(p, {10, 10, 10}, {90, 90, 100}, 32);       // black pieces
   ramp(p, {170, 170, 160}, {255, 255, 250}, 32);  // white pieces
-  ramp(p, {0, 40, 0}, {40, 120, 60}, 64);       // the cloth
+  ramp(p, {0, 40, 0}, {40, 120, 60}, 64);         // the cloth
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) c.set(x, y, static_cast<uint8_t>(192 + (x / 7 + y / 5) % 64));
@@ -351,13 +383,16 @@ void imagen_ajedrez(const std::string& path) {
     for (int col = 0; col < 8; ++col)
       for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-          int grain = static_cast<int>(20 + 18 * std::sin((x + col * side) / 3.0 + std::sin(y / 9.0) * 2));
-          c.set(ox + col * side + x, oy + row * side + y, static_cast<uint8_t>(((row + col) % 2 ? 0 : 64) + grain));
+          int grain =
+              static_cast<int>(20 + 18 * std::sin((x + col * side) / 3.0 + std::sin(y / 9.0) * 2));
+          c.set(ox + col * side + x, oy + row * side + y,
+                static_cast<uint8_t>(((row + col) % 2 ? 0 : 64) + grain));
         }
   auto piece = [&](int col, int row, bool white, bool king) {
     int cx = ox + col * side + side / 2, cy = oy + row * side + side / 2;
     uint8_t base = white ? 160 : 128;
-    for (int r = 18; r > 0; --r) c.ellipse(cx, cy + 10, r, r / 2, static_cast<uint8_t>(base + 31 - r));
+    for (int r = 18; r > 0; --r)
+      c.ellipse(cx, cy + 10, r, r / 2, static_cast<uint8_t>(base + 31 - r));
     for (int r = 10; r > 0; --r) c.disc(cx, cy - 6, r, static_cast<uint8_t>(base + 31 - r * 2));
     if (king) {
       c.fill_rect(cx - 1, cy - 24, cx + 1, cy - 14, base);
@@ -380,7 +415,8 @@ void imagen_ajedrez(const std::string& path) {
 void imagen_fractal(const std::string& path) {
   Palette p;
   for (int i = 0; i < 255; ++i)
-    p.push_back({clamp8(128 + 127 * std::sin(i * 0.07)), clamp8(128 + 127 * std::sin(i * 0.05 + 1)), clamp8(128 + 127 * std::sin(i * 0.03 + 3))});
+    p.push_back({clamp8(128 + 127 * std::sin(i * 0.07)), clamp8(128 + 127 * std::sin(i * 0.05 + 1)),
+                 clamp8(128 + 127 * std::sin(i * 0.03 + 3))});
   p.push_back({0, 0, 0});
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y)
@@ -411,8 +447,10 @@ void imagen_planetas(const std::string& path) {
   auto body = [&](int cx, int cy, int rad, Rgb col) {
     for (int y = -rad; y <= rad; ++y)
       for (int x = -rad; x <= rad; ++x)
-        if (x * x + y * y <= rad * rad && cx + x >= 0 && cx + x < 640 && cy + y >= 0 && cy + y < 480) {
-          double light = std::clamp(1.1 - std::hypot(x + rad * 0.5, y + rad * 0.3) / (rad * 1.6), 0.15, 1.0);
+        if (x * x + y * y <= rad * rad && cx + x >= 0 && cx + x < 640 && cy + y >= 0 &&
+            cy + y < 480) {
+          double light =
+              std::clamp(1.1 - std::hypot(x + rad * 0.5, y + rad * 0.3) / (rad * 1.6), 0.15, 1.0);
           uint8_t* px = &rgba[4 * ((cy + y) * 640 + cx + x)];
           px[0] = clamp8(col.r * light);
           px[1] = clamp8(col.g * light);
@@ -420,9 +458,12 @@ void imagen_planetas(const std::string& path) {
         }
   };
   body(-40 + 100, 240, 100, {255, 200, 60});
-  const struct { int x, r; Rgb c; } planets[] = {{230, 6, {180, 160, 150}}, {265, 10, {230, 200, 140}}, {305, 11, {60, 120, 230}},
-                                                  {340, 8, {220, 90, 50}},  {410, 34, {220, 170, 120}}, {490, 28, {230, 210, 150}},
-                                                  {555, 18, {150, 220, 230}}, {605, 17, {80, 110, 240}}};
+  const struct {
+    int x, r;
+    Rgb c;
+  } planets[] = {{230, 6, {180, 160, 150}},  {265, 10, {230, 200, 140}}, {305, 11, {60, 120, 230}},
+                 {340, 8, {220, 90, 50}},    {410, 34, {220, 170, 120}}, {490, 28, {230, 210, 150}},
+                 {555, 18, {150, 220, 230}}, {605, 17, {80, 110, 240}}};
   for (const auto& pl : planets) body(pl.x, 240, pl.r, pl.c);
   cdtools::write_png_rgba(path, 640, 480, rgba);
 }
@@ -437,7 +478,9 @@ void imagen_cartas(const std::string& path) {
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      c.set(x, y, static_cast<uint8_t>(std::clamp(127 - static_cast<int>(std::hypot(x - 320, y - 240) / 3.2), 0, 127)));
+      c.set(x, y,
+            static_cast<uint8_t>(
+                std::clamp(127 - static_cast<int>(std::hypot(x - 320, y - 240) / 3.2), 0, 127)));
   const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7"};
   for (int i = 0; i < 7; ++i) {
     for (int k = 0; k <= i; ++k) {
@@ -488,7 +531,10 @@ void imagen_cr1(const std::string& path) {
   ramp(p, {0, 0, 0}, {255, 255, 255}, 40);
   Canvas c(640, 480);
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) c.set(x, y, static_cast<uint8_t>(95 - std::min(95, static_cast<int>(std::hypot(x - 320, y - 200) / 4.2))));
+    for (int x = 0; x < 640; ++x)
+      c.set(x, y,
+            static_cast<uint8_t>(
+                95 - std::min(95, static_cast<int>(std::hypot(x - 320, y - 200) / 4.2))));
   Canvas letters(640, 480, 0);
   std::string t = "ZUMBEL";
   letters.text((640 - Canvas::text_width(t, 16)) / 2, 110, t, 1, 16);
@@ -514,9 +560,9 @@ void imagen_cr1(const std::string& path) {
 }  // namespace
 
 void make_pictures(const std::string& dir) {
-  void (*const fondos[10])(const std::string&) = {fondo_cielo, fondo_plasma,  fondo_anillos,  fondo_ladrillos,
-                                                  fondo_estrellas, fondo_olas, fondo_tablero, fondo_montanas,
-                                                  fondo_mosaico, fondo_aurora};
+  void (*const fondos[10])(const std::string&) = {
+      fondo_cielo, fondo_plasma,  fondo_anillos,  fondo_ladrillos, fondo_estrellas,
+      fondo_olas,  fondo_tablero, fondo_montanas, fondo_mosaico,   fondo_aurora};
   for (int i = 0; i < 10; ++i) fondos[i](dir + "/fondos/zumbel0" + std::to_string(i) + ".png");
   imagen_laberinto(dir + "/imagenes/LABERIN.16.png");
   imagen_pintor(dir + "/imagenes/PINTOR.16.png");

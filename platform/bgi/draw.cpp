@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/bgi/private/kernel.h"
 #include "platform/bgi/graphics.h"
+#include "platform/bgi/private/kernel.h"
 #include "platform/devices/vga/vga.h"
 
 using bgi::state;
@@ -27,7 +27,7 @@ std::vector<std::pair<int, int>> circle_points(int r) {
   }
   int x = r, y = 0, d = 1 - r;
   while (y <= x) {
-    const std::pair<int, int> oct[8] = {{x, y}, {y, x}, {-y, x}, {-x, y},
+    const std::pair<int, int> oct[8] = {{x, y},   {y, x},   {-y, x}, {-x, y},
                                         {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
     pts.insert(pts.end(), oct, oct + 8);
     ++y;
@@ -87,7 +87,8 @@ void arc_point(int cx, int cy, int a, int r, int& x, int& y) {
 
 void cleardevice() {
   if (!bgi::drawing()) return;
-  std::fill_n(pc::vga_framebuffer(), pc::kScreenW * pc::kScreenH, static_cast<uint8_t>(state().bkcolor));
+  std::fill_n(pc::vga_framebuffer(), pc::kScreenW * pc::kScreenH,
+              static_cast<uint8_t>(state().bkcolor));
   state().cp_x = state().cp_y = 0;
   bgi::touched();
 }
@@ -120,7 +121,8 @@ void setlinestyle(int linestyle, unsigned upattern, int thickness) {
     return;
   }
   state().line_style = linestyle;
-  state().line_bits = linestyle == USERBIT_LINE ? static_cast<uint16_t>(upattern) : kLineBits[linestyle];
+  state().line_bits =
+      linestyle == USERBIT_LINE ? static_cast<uint16_t>(upattern) : kLineBits[linestyle];
   state().thickness = thickness;
 }
 
@@ -168,14 +170,16 @@ void rectangle(int left, int top, int right, int bottom) {
 void bar(int left, int top, int right, int bottom) {
   if (!bgi::drawing()) return;
   if (top > bottom) std::swap(top, bottom);
-  for (int y = std::max(top, 0); y <= std::min(bottom, bgi::kMaxY); ++y) bgi::fill_span(y, left, right);
+  for (int y = std::max(top, 0); y <= std::min(bottom, bgi::kMaxY); ++y)
+    bgi::fill_span(y, left, right);
   bgi::touched();
 }
 
 void drawpoly(int numpoints, const int* polypoints) {
   if (!bgi::drawing() || !polypoints) return;
   for (int i = 0; i + 1 < numpoints; ++i)
-    bgi::stroke_line(polypoints[2 * i], polypoints[2 * i + 1], polypoints[2 * i + 2], polypoints[2 * i + 3]);
+    bgi::stroke_line(polypoints[2 * i], polypoints[2 * i + 1], polypoints[2 * i + 2],
+                     polypoints[2 * i + 3]);
   bgi::touched();
 }
 
@@ -186,7 +190,8 @@ void fillpoly(int numpoints, const int* polypoints) {
   // The outline closes the polygon whether or not the last point repeats the first.
   for (int i = 0; i < numpoints; ++i) {
     int j = (i + 1) % numpoints;
-    bgi::stroke_line(polypoints[2 * i], polypoints[2 * i + 1], polypoints[2 * j], polypoints[2 * j + 1]);
+    bgi::stroke_line(polypoints[2 * i], polypoints[2 * i + 1], polypoints[2 * j],
+                     polypoints[2 * j + 1]);
   }
   bgi::touched();
 }

@@ -10,22 +10,26 @@
 
 // Drivers and modes.
 enum graphics_drivers { DETECT = 0 };
+// clang-format off
 enum graphics_errors {
   grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4,
   grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7, grFontNotFound = -8, grNoFontMem = -9,
   grInvalidMode = -10, grError = -11, grIOerror = -12, grInvalidFont = -13,
   grInvalidFontNum = -14, grInvalidDeviceNum = -15, grInvalidVersion = -18,
 };
+// clang-format on
 
 // Fonts, directions, justification, fill patterns, line styles, put operations.
 enum font_names { DEFAULT_FONT = 0, TRIPLEX_FONT = 1, SMALL_FONT = 2 };
 enum { HORIZ_DIR = 0, VERT_DIR = 1 };
 enum { USER_CHAR_SIZE = 0 };
 enum text_just { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0, TOP_TEXT = 2 };
+// clang-format off
 enum fill_patterns {
   EMPTY_FILL = 0, SOLID_FILL, LINE_FILL, LTSLASH_FILL, SLASH_FILL, BKSLASH_FILL, LTBKSLASH_FILL,
   HATCH_FILL, XHATCH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL, CLOSE_DOT_FILL, USER_FILL,
 };
+// clang-format on
 enum line_styles { SOLID_LINE = 0, DOTTED_LINE, CENTER_LINE, DASHED_LINE, USERBIT_LINE };
 enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 enum putimage_ops { COPY_PUT = 0, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/bgi/private/kernel.h"
 #include "platform/bgi/graphics.h"
+#include "platform/bgi/private/kernel.h"
 #include "platform/devices/vga/vga.h"
 
 unsigned imagesize(int left, int top, int right, int bottom) {

@@ -51,11 +51,17 @@ void walk_line(int x1, int y1, int x2, int y2, Fn fn) {
     if (x_major) {
       x += sx;
       err -= dy;
-      if (err < 0) { y += sy; err += dx; }
+      if (err < 0) {
+        y += sy;
+        err += dx;
+      }
     } else {
       y += sy;
       err -= dx;
-      if (err < 0) { x += sx; err += dy; }
+      if (err < 0) {
+        x += sx;
+        err += dy;
+      }
     }
   }
 }
@@ -124,7 +130,10 @@ void fill_polygon(const double* xy, int n) {
       double bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
       if (ay == by) continue;
       // Each edge owns the rows from its upper end up to, not including, its lower end.
-      if (ay > by) { std::swap(ax, bx); std::swap(ay, by); }
+      if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+      }
       if (y < ay - kEps || y >= by - kEps) continue;
       xs.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
     }

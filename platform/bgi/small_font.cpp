@@ -183,22 +183,22 @@ struct AccentShape {
   const char* capital;
 };
 constexpr AccentShape kAccentsOdd[] = {
-    {"2,2 3,1", "2,1 3,0"},              // acute
-    {"1,1 2,2", "1,0 2,1"},              // grave
-    {"1,2 2,1 3,2", "1,1 2,0 3,1"},      // circumflex
-    {"1,2 / 3,2", "1,0 / 3,0"},          // diaeresis
+    {"2,2 3,1", "2,1 3,0"},                          // acute
+    {"1,1 2,2", "1,0 2,1"},                          // grave
+    {"1,2 2,1 3,2", "1,1 2,0 3,1"},                  // circumflex
+    {"1,2 / 3,2", "1,0 / 3,0"},                      // diaeresis
     {"0,2 1,1 2,2 3,2 4,1", "0,1 1,0 2,1 3,1 4,0"},  // tilde
     {"2,0 3,1 2,2 1,1 2,0", "2,0 3,1 2,2 1,1 2,0"},  // ring (the capital's sits on the apex)
-    {"2,9 2,10 1,10", "2,9 2,10 1,10"},  // cedilla
+    {"2,9 2,10 1,10", "2,9 2,10 1,10"},              // cedilla
 };
 constexpr AccentShape kAccentsEven[] = {
-    {"1,2 2,1", "1,1 2,0"},                          // acute
-    {"1,1 2,2", "1,0 2,1"},                          // grave
-    {"0,2 1,1 2,1 3,2", "0,1 1,0 2,0 3,1"},          // circumflex
-    {"0,2 / 3,2", "0,0 / 3,0"},                      // diaeresis
-    {"0,2 1,1 2,2 3,1", "0,1 1,0 2,1 3,0"},          // tilde
+    {"1,2 2,1", "1,1 2,0"},                              // acute
+    {"1,1 2,2", "1,0 2,1"},                              // grave
+    {"0,2 1,1 2,1 3,2", "0,1 1,0 2,0 3,1"},              // circumflex
+    {"0,2 / 3,2", "0,0 / 3,0"},                          // diaeresis
+    {"0,2 1,1 2,2 3,1", "0,1 1,0 2,1 3,0"},              // tilde
     {"1,0 2,0 3,1 2,2 1,2 0,1 1,0", "0,1 1,0 2,0 3,1"},  // ring (the capital's closed by the top)
-    {"2,9 2,10 1,10", "2,9 2,10 1,10"},              // cedilla
+    {"2,9 2,10 1,10", "2,9 2,10 1,10"},                  // cedilla
 };
 
 struct Composed {
@@ -207,24 +207,24 @@ struct Composed {
   Accent accent;
 };
 constexpr Composed kComposed[] = {
-    {0x80, 'C', kCedilla},    {0x81, 'u', kDiaeresis},  {0x82, 'e', kAcute},
-    {0x83, 'a', kCircumflex}, {0x84, 'a', kDiaeresis},  {0x85, 'a', kGrave},
-    {0x86, 'a', kRing},       {0x87, 'c', kCedilla},    {0x88, 'e', kCircumflex},
-    {0x89, 'e', kDiaeresis},  {0x8A, 'e', kGrave},      {0x8B, 0xD5, kDiaeresis},
-    {0x8C, 0xD5, kCircumflex}, {0x8D, 0xD5, kGrave},    {0x8E, 'A', kDiaeresis},
-    {0x8F, 'A', kRing},       {0x90, 'E', kAcute},      {0x93, 'o', kCircumflex},
-    {0x94, 'o', kDiaeresis},  {0x95, 'o', kGrave},      {0x96, 'u', kCircumflex},
-    {0x97, 'u', kGrave},      {0x98, 'y', kDiaeresis},  {0x99, 'O', kDiaeresis},
-    {0x9A, 'U', kDiaeresis},  {0xA0, 'a', kAcute},      {0xA1, 0xD5, kAcute},
-    {0xA2, 'o', kAcute},      {0xA3, 'u', kAcute},      {0xA4, 'n', kTilde},
-    {0xA5, 'N', kTilde},      {0xB5, 'A', kAcute},      {0xB6, 'A', kCircumflex},
-    {0xB7, 'A', kGrave},      {0xC6, 'a', kTilde},      {0xC7, 'A', kTilde},
-    {0xD2, 'E', kCircumflex}, {0xD3, 'E', kDiaeresis},  {0xD4, 'E', kGrave},
-    {0xD6, 'I', kAcute},      {0xD7, 'I', kCircumflex}, {0xD8, 'I', kDiaeresis},
-    {0xDE, 'I', kGrave},      {0xE0, 'O', kAcute},      {0xE2, 'O', kCircumflex},
-    {0xE3, 'O', kGrave},      {0xE4, 'o', kTilde},      {0xE5, 'O', kTilde},
-    {0xE9, 'U', kAcute},      {0xEA, 'U', kCircumflex}, {0xEB, 'U', kGrave},
-    {0xEC, 'y', kAcute},      {0xED, 'Y', kAcute},
+    {0x80, 'C', kCedilla},     {0x81, 'u', kDiaeresis},  {0x82, 'e', kAcute},
+    {0x83, 'a', kCircumflex},  {0x84, 'a', kDiaeresis},  {0x85, 'a', kGrave},
+    {0x86, 'a', kRing},        {0x87, 'c', kCedilla},    {0x88, 'e', kCircumflex},
+    {0x89, 'e', kDiaeresis},   {0x8A, 'e', kGrave},      {0x8B, 0xD5, kDiaeresis},
+    {0x8C, 0xD5, kCircumflex}, {0x8D, 0xD5, kGrave},     {0x8E, 'A', kDiaeresis},
+    {0x8F, 'A', kRing},        {0x90, 'E', kAcute},      {0x93, 'o', kCircumflex},
+    {0x94, 'o', kDiaeresis},   {0x95, 'o', kGrave},      {0x96, 'u', kCircumflex},
+    {0x97, 'u', kGrave},       {0x98, 'y', kDiaeresis},  {0x99, 'O', kDiaeresis},
+    {0x9A, 'U', kDiaeresis},   {0xA0, 'a', kAcute},      {0xA1, 0xD5, kAcute},
+    {0xA2, 'o', kAcute},       {0xA3, 'u', kAcute},      {0xA4, 'n', kTilde},
+    {0xA5, 'N', kTilde},       {0xB5, 'A', kAcute},      {0xB6, 'A', kCircumflex},
+    {0xB7, 'A', kGrave},       {0xC6, 'a', kTilde},      {0xC7, 'A', kTilde},
+    {0xD2, 'E', kCircumflex},  {0xD3, 'E', kDiaeresis},  {0xD4, 'E', kGrave},
+    {0xD6, 'I', kAcute},       {0xD7, 'I', kCircumflex}, {0xD8, 'I', kDiaeresis},
+    {0xDE, 'I', kGrave},       {0xE0, 'O', kAcute},      {0xE2, 'O', kCircumflex},
+    {0xE3, 'O', kGrave},       {0xE4, 'o', kTilde},      {0xE5, 'O', kTilde},
+    {0xE9, 'U', kAcute},       {0xEA, 'U', kCircumflex}, {0xEB, 'U', kGrave},
+    {0xEC, 'y', kAcute},       {0xED, 'Y', kAcute},
 };
 
 // Parses "x,y x,y / #x,y x,y": polylines and filled blocks, shifted by (dx, dy).
@@ -282,15 +282,29 @@ constexpr BoxChar kBoxes[] = {
 // The cell of box drawing and blocks: columns 0-5 (the full advance), rows 0-10, centre (2, 5).
 void box_glyph(const BoxChar& b, FontGlyph& g) {
   g.advance = 6;
-  auto line = [&](int x0, int y0, int x1, int y1) { g.strokes.push_back({false, {{x0, y0}, {x1, y1}}}); };
+  auto line = [&](int x0, int y0, int x1, int y1) {
+    g.strokes.push_back({false, {{x0, y0}, {x1, y1}}});
+  };
   if (b.left == 1) line(0, 5, 2, 5);
-  if (b.left == 2) { line(0, 4, b.up == 2 ? 1 : 3, 4); line(0, 6, b.down == 2 ? 1 : 3, 6); }
+  if (b.left == 2) {
+    line(0, 4, b.up == 2 ? 1 : 3, 4);
+    line(0, 6, b.down == 2 ? 1 : 3, 6);
+  }
   if (b.right == 1) line(2, 5, 5, 5);
-  if (b.right == 2) { line(b.up == 2 ? 3 : 1, 4, 5, 4); line(b.down == 2 ? 3 : 1, 6, 5, 6); }
+  if (b.right == 2) {
+    line(b.up == 2 ? 3 : 1, 4, 5, 4);
+    line(b.down == 2 ? 3 : 1, 6, 5, 6);
+  }
   if (b.up == 1) line(2, 0, 2, 5);
-  if (b.up == 2) { line(1, 0, 1, b.left == 2 ? 4 : 6); line(3, 0, 3, b.right == 2 ? 4 : 6); }
+  if (b.up == 2) {
+    line(1, 0, 1, b.left == 2 ? 4 : 6);
+    line(3, 0, 3, b.right == 2 ? 4 : 6);
+  }
   if (b.down == 1) line(2, 5, 2, 10);
-  if (b.down == 2) { line(1, b.left == 2 ? 6 : 4, 1, 10); line(3, b.right == 2 ? 6 : 4, 3, 10); }
+  if (b.down == 2) {
+    line(1, b.left == 2 ? 6 : 4, 1, 10);
+    line(3, b.right == 2 ? 6 : 4, 3, 10);
+  }
 }
 
 std::array<FontGlyph, 256> build() {
@@ -319,7 +333,9 @@ std::array<FontGlyph, 256> build() {
     g.advance = 6;
     for (int y = 0; y <= 10; ++y)
       for (int x = 0; x <= 5; ++x) {
-        bool on = k == 0 ? (x % 2 == 0 && y % 2 == 0) : k == 1 ? ((x + y) % 2 == 0) : !(x % 2 == 1 && y % 2 == 1);
+        bool on = k == 0   ? (x % 2 == 0 && y % 2 == 0)
+                  : k == 1 ? ((x + y) % 2 == 0)
+                           : !(x % 2 == 1 && y % 2 == 1);
         if (on) g.strokes.push_back({true, {{x, y}, {x, y}}});
       }
   }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/bgi/private/kernel.h"
 #include "platform/bgi/graphics.h"
+#include "platform/bgi/private/kernel.h"
 #include "platform/devices/vga/vga.h"
 
 // Our own marker blobs: registering one of these images names the built-in driver or font.
@@ -30,7 +30,8 @@ int g_crt_mode_at_init = pc::kModeText80x25;
 bool same_name(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -159,10 +160,12 @@ const char* grapherrormsg(int errorcode) {
     case grNoInitGraph: return "(BGI) graphics not installed (use initgraph)";
     case grNotDetected: return "Graphics hardware not detected";
     case grFileNotFound:
-      text = "Device driver file not found (" + bgi::driver_file(bgi::g_last_driver_for_message) + ")";
+      text =
+          "Device driver file not found (" + bgi::driver_file(bgi::g_last_driver_for_message) + ")";
       return text.c_str();
     case grInvalidDriver:
-      text = "Invalid device driver file (" + bgi::driver_file(bgi::g_last_driver_for_message) + ")";
+      text =
+          "Invalid device driver file (" + bgi::driver_file(bgi::g_last_driver_for_message) + ")";
       return text.c_str();
     case grNoLoadMem: return "Not enough memory to load driver";
     case grNoScanMem: return "Out of memory in scan fill";
@@ -176,9 +179,7 @@ const char* grapherrormsg(int errorcode) {
     case grInvalidFontNum: return "Invalid font number";
     case grInvalidDeviceNum: return "Invalid device number";
     case grInvalidVersion: return "Invalid version number";
-    default:
-      text = "Graphics error #" + std::to_string(errorcode);
-      return text.c_str();
+    default: text = "Graphics error #" + std::to_string(errorcode); return text.c_str();
   }
 }
 

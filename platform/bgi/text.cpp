@@ -9,9 +9,9 @@
 // next glyph would have, and a glyph looks the same wherever it stands.
 #include <algorithm>
 
+#include "platform/bgi/graphics.h"
 #include "platform/bgi/private/kernel.h"
 #include "platform/bgi/small_font.h"
-#include "platform/bgi/graphics.h"
 
 using bgi::state;
 
@@ -27,8 +27,9 @@ struct Scale {
 Scale current_scale() {
   const bgi::TextSettings& t = state().text;
   Scale s{t.mult_x, t.div_x, t.mult_y, t.div_y};
-  if (t.charsize > 0) s = {kSizeRatio[t.charsize][0], kSizeRatio[t.charsize][1],
-                           kSizeRatio[t.charsize][0], kSizeRatio[t.charsize][1]};
+  if (t.charsize > 0)
+    s = {kSizeRatio[t.charsize][0], kSizeRatio[t.charsize][1], kSizeRatio[t.charsize][0],
+         kSizeRatio[t.charsize][1]};
   // The default font is an 8 x 8 font at size 1: the small font's 6-unit advance made 8.
   if (t.font == DEFAULT_FONT) {
     if (t.charsize > 0) {
@@ -93,9 +94,12 @@ void draw_text(int x0, int y0, const char* s, const Scale& k, int w) {
       int px = 0, py = 0;
       for (size_t i = 0; i < st.points.size(); ++i) {
         int sx = 0, sy = 0;
-        to_screen(pen + scaled(st.points[i].x, k.mx, k.dx), scaled(st.points[i].y, k.my, k.dy), sx, sy);
-        if (i == 0) bgi::store(sx, sy, color);
-        else bgi::plain_line(px, py, sx, sy, color);
+        to_screen(pen + scaled(st.points[i].x, k.mx, k.dx), scaled(st.points[i].y, k.my, k.dy), sx,
+                  sy);
+        if (i == 0)
+          bgi::store(sx, sy, color);
+        else
+          bgi::plain_line(px, py, sx, sy, color);
         px = sx;
         py = sy;
       }

@@ -17,7 +17,9 @@ void bios_timer_routine() {}
 
 }  // namespace
 
-void interrupts_register(uint8_t intno, IntService service) { g_services[intno] = std::move(service); }
+void interrupts_register(uint8_t intno, IntService service) {
+  g_services[intno] = std::move(service);
+}
 void interrupts_unregister(uint8_t intno) { g_services.erase(intno); }
 void farcall_register(farptr_t entry, IntService service) { g_entries[entry] = std::move(service); }
 

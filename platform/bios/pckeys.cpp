@@ -55,15 +55,24 @@ std::optional<uint16_t> key_by_name(std::string_view raw) {
     uint16_t word;
   };
   static constexpr Named kNamed[] = {
-      {"enter", key_word(kScanEnter, 13)},   {"return", key_word(kScanEnter, 13)},
-      {"esc", key_word(kScanEsc, 27)},       {"escape", key_word(kScanEsc, 27)},
-      {"backspace", key_word(kScanBackspace, 8)}, {"tab", key_word(kScanTab, 9)},
-      {"space", key_word(kScanSpace, ' ')},  {"left", key_word(kScanLeft, 0)},
-      {"right", key_word(kScanRight, 0)},    {"up", key_word(kScanUp, 0)},
-      {"down", key_word(kScanDown, 0)},      {"pgup", key_word(kScanPgUp, 0)},
-      {"pageup", key_word(kScanPgUp, 0)},    {"pgdn", key_word(kScanPgDn, 0)},
-      {"pagedown", key_word(kScanPgDn, 0)},  {"home", key_word(kScanHome, 0)},
-      {"end", key_word(kScanEnd, 0)},        {"insert", key_word(kScanInsert, 0)},
+      {"enter", key_word(kScanEnter, 13)},
+      {"return", key_word(kScanEnter, 13)},
+      {"esc", key_word(kScanEsc, 27)},
+      {"escape", key_word(kScanEsc, 27)},
+      {"backspace", key_word(kScanBackspace, 8)},
+      {"tab", key_word(kScanTab, 9)},
+      {"space", key_word(kScanSpace, ' ')},
+      {"left", key_word(kScanLeft, 0)},
+      {"right", key_word(kScanRight, 0)},
+      {"up", key_word(kScanUp, 0)},
+      {"down", key_word(kScanDown, 0)},
+      {"pgup", key_word(kScanPgUp, 0)},
+      {"pageup", key_word(kScanPgUp, 0)},
+      {"pgdn", key_word(kScanPgDn, 0)},
+      {"pagedown", key_word(kScanPgDn, 0)},
+      {"home", key_word(kScanHome, 0)},
+      {"end", key_word(kScanEnd, 0)},
+      {"insert", key_word(kScanInsert, 0)},
       {"delete", key_word(kScanDelete, 0)},
   };
   for (const auto& n : kNamed)
@@ -75,8 +84,10 @@ std::optional<uint16_t> key_by_name(std::string_view raw) {
 
   if (auto f = function_key_number(key)) {
     int n = *f;
-    uint8_t base = modifier == "alt" ? kScanAltF1 : modifier == "ctrl" ? kScanCtrlF1
-                 : modifier == "shift" ? kScanShiftF1 : kScanF1;
+    uint8_t base = modifier == "alt"     ? kScanAltF1
+                   : modifier == "ctrl"  ? kScanCtrlF1
+                   : modifier == "shift" ? kScanShiftF1
+                                         : kScanF1;
     if (n > 10) {
       if (!modifier.empty()) return std::nullopt;
       return key_word(n == 11 ? kScanF11 : kScanF12, 0);
@@ -96,7 +107,8 @@ std::optional<uint16_t> key_by_name(std::string_view raw) {
     return std::nullopt;
   }
   if (modifier == "ctrl") {
-    if (uint8_t s = letter_scan(c)) return key_word(s, static_cast<uint8_t>(std::tolower(c) - 'a' + 1));
+    if (uint8_t s = letter_scan(c))
+      return key_word(s, static_cast<uint8_t>(std::tolower(c) - 'a' + 1));
     return std::nullopt;
   }
   return std::nullopt;

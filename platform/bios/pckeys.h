@@ -8,6 +8,7 @@
 
 namespace pc {
 
+// clang-format off
 enum ScanCode : uint8_t {
   kScanEsc = 0x01, kScan1 = 0x02, kScan0 = 0x0B, kScanMinus = 0x0C, kScanEquals = 0x0D,
   kScanBackspace = 0x0E, kScanTab = 0x0F, kScanQ = 0x10, kScanEnter = 0x1C, kScanA = 0x1E,
@@ -17,6 +18,7 @@ enum ScanCode : uint8_t {
   kScanShiftF1 = 0x54, kScanCtrlF1 = 0x5E, kScanAltF1 = 0x68, kScanAlt1 = 0x78,
   kScanF11 = 0x85, kScanF12 = 0x86,
 };
+// clang-format on
 
 // The scan code of a letter key (a-z, either case), 0 for anything else.
 uint8_t letter_scan(char letter);

@@ -40,12 +40,17 @@ void text_put(uint8_t ch) {
   switch (ch) {
     case '\r': g_x = 0; return;
     case '\n': line_feed(); return;
-    case '\b': if (g_x > 0) --g_x; return;
+    case '\b':
+      if (g_x > 0) --g_x;
+      return;
     case '\a': return;
     case '\t': {
       int next = (g_x / 8 + 1) * 8;
       while (g_x < next && g_x < kTextCols) g_cells[g_y * kTextCols + g_x++] = {' ', kNormal};
-      if (g_x >= kTextCols) { g_x = 0; line_feed(); }
+      if (g_x >= kTextCols) {
+        g_x = 0;
+        line_feed();
+      }
       return;
     }
     default:

@@ -11,7 +11,8 @@ uint8_t g_last_code = 0;
 
 void keyboard_install() {
   g_last_code = 0;
-  ports_register(kKeyboardData, kKeyboardData, [](uint16_t) { return g_last_code; }, nullptr);
+  ports_register(
+      kKeyboardData, kKeyboardData, [](uint16_t) { return g_last_code; }, nullptr);
 }
 
 void keyboard_host_key(uint8_t scan, bool down) {

@@ -5,8 +5,8 @@
 
 #include "platform/bios/bios_data.h"
 #include "platform/bios/interrupts.h"
-#include "platform/machine/machine.h"
 #include "platform/devices/vga/vga.h"
+#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -25,12 +25,12 @@ enum MouseFunction : uint16_t {
 };
 
 struct Driver {
-  int x = 320, y = 240;       // the driver's position, within its range
+  int x = 320, y = 240;  // the driver's position, within its range
   int min_x = 0, max_x = 639, min_y = 0, max_y = 479;
-  int show_count = -1;        // the pointer shows only at 0
-  uint16_t masks[32]{};       // screen mask, cursor mask of the graphics cursor
+  int show_count = -1;   // the pointer shows only at 0
+  uint16_t masks[32]{};  // screen mask, cursor mask of the graphics cursor
   bool custom_cursor = false;
-  int hot_x = 0, hot_y = 0;   // the pixel of the cursor that stands at the position
+  int hot_x = 0, hot_y = 0;  // the pixel of the cursor that stands at the position
   int mickey_x = 8, mickey_y = 16;
 };
 Driver g_driver;
@@ -91,9 +91,7 @@ void service(REGS& r, SREGS& s) {
     case kMouseShow:
       if (g_driver.show_count < 0) set_show_count(g_driver.show_count + 1);
       break;
-    case kMouseHide:
-      set_show_count(g_driver.show_count - 1);
-      break;
+    case kMouseHide: set_show_count(g_driver.show_count - 1); break;
     case kMouseGetState:
       // Polling the mouse is an input poll: time passes, so a held click is released in time
       // even while a key waits unread.
@@ -109,18 +107,23 @@ void service(REGS& r, SREGS& s) {
       if (visible()) vga_touch();
       break;
     case kMouseSetXRange:
-      g_driver.min_x = std::min<int16_t>(static_cast<int16_t>(r.x.cx), static_cast<int16_t>(r.x.dx));
-      g_driver.max_x = std::max<int16_t>(static_cast<int16_t>(r.x.cx), static_cast<int16_t>(r.x.dx));
+      g_driver.min_x =
+          std::min<int16_t>(static_cast<int16_t>(r.x.cx), static_cast<int16_t>(r.x.dx));
+      g_driver.max_x =
+          std::max<int16_t>(static_cast<int16_t>(r.x.cx), static_cast<int16_t>(r.x.dx));
       clamp_position();
       break;
     case kMouseSetYRange:
-      g_driver.min_y = std::min<int16_t>(static_cast<int16_t>(r.x.cx), static_cast<int16_t>(r.x.dx));
-      g_driver.max_y = std::max<int16_t>(static_cast<int16_t>(r.x.cx), static_cast<int16_t>(r.x.dx));
+      g_driver.min_y =
+          std::min<int16_t>(static_cast<int16_t>(r.x.cx), static_cast<int16_t>(r.x.dx));
+      g_driver.max_y =
+          std::max<int16_t>(static_cast<int16_t>(r.x.cx), static_cast<int16_t>(r.x.dx));
       clamp_position();
       break;
     case kMouseSetGraphicsCursor:
       if (auto* m = static_cast<const uint8_t*>(far_to_host(make_farptr(s.es, r.x.dx)))) {
-        for (int i = 0; i < 32; ++i) g_driver.masks[i] = static_cast<uint16_t>(m[2 * i] | (m[2 * i + 1] << 8));
+        for (int i = 0; i < 32; ++i)
+          g_driver.masks[i] = static_cast<uint16_t>(m[2 * i] | (m[2 * i + 1] << 8));
         g_driver.custom_cursor = true;
         g_driver.hot_x = static_cast<int16_t>(r.x.bx);
         g_driver.hot_y = static_cast<int16_t>(r.x.cx);
@@ -131,8 +134,7 @@ void service(REGS& r, SREGS& s) {
       g_driver.mickey_x = r.x.cx;
       g_driver.mickey_y = r.x.dx;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -143,8 +145,10 @@ void mouse_install(bool present) {
   g_driver = Driver{};
   load_default_cursor(g_driver);
   g_buttons = 0;
-  if (present) interrupts_register(0x33, service);
-  else interrupts_unregister(0x33);
+  if (present)
+    interrupts_register(0x33, service);
+  else
+    interrupts_unregister(0x33);
 }
 
 // The host pointer is absolute: the driver's position follows it, within the range set.

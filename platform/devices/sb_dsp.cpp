@@ -18,12 +18,9 @@ uint8_t read(uint16_t port) {
         return kSbReady;
       }
       return 0xFF;
-    case kSbWrite:
-      return 0x7F;  // bit 7 clear: ready for a command or data byte
-    case kSbReadStatus:
-      return g_answer_ready ? 0xFF : 0x7F;
-    default:
-      return 0xFF;
+    case kSbWrite: return 0x7F;  // bit 7 clear: ready for a command or data byte
+    case kSbReadStatus: return g_answer_ready ? 0xFF : 0x7F;
+    default: return 0xFF;
   }
 }
 
@@ -52,8 +49,10 @@ void write(uint16_t port, uint8_t value) {
 
 void sb_install(bool present) {
   g_reset_high = g_answer_ready = g_expect_sample = false;
-  if (present) ports_register(kSbBase, kSbBase + 0xF, read, write);
-  else ports_unregister(kSbBase, kSbBase + 0xF);
+  if (present)
+    ports_register(kSbBase, kSbBase + 0xF, read, write);
+  else
+    ports_unregister(kSbBase, kSbBase + 0xF);
 }
 
 void sb_set_sample_sink(SampleSink sink) { g_sink = sink; }

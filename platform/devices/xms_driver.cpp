@@ -30,7 +30,8 @@ void fail(REGS& r, uint8_t code) {
 }
 
 uint32_t read32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) |
+         (static_cast<uint32_t>(p[3]) << 24);
 }
 uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -114,11 +115,8 @@ void entry(REGS& r, SREGS& s) {
       r.h.bl = 0;
       break;
     }
-    case kXmsMove:
-      move(r, s);
-      break;
-    default:
-      fail(r, kXmsNotImplemented);
+    case kXmsMove: move(r, s); break;
+    default: fail(r, kXmsNotImplemented);
   }
 }
 

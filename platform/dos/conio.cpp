@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/textscreen.h"
 #include "platform/dos/cp850.h"
 #include "platform/host/host.h"
 #include "platform/machine/machine.h"
-#include "platform/bios/textscreen.h"
 
 namespace pc {
 namespace {
@@ -21,8 +21,10 @@ int g_pending_scan = -1;
 
 void console_write(const char* bytes, size_t n, bool text_stream) {
   std::string utf8 = cp850::to_utf8(std::string_view(bytes, n));
-  if (machine_booted()) machine_backend().console_output(utf8);
-  else std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  if (machine_booted())
+    machine_backend().console_output(utf8);
+  else
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   for (size_t i = 0; i < n; ++i) {
     if (text_stream && bytes[i] == '\n') text_put('\r');
     text_put(static_cast<uint8_t>(bytes[i]));

@@ -7,10 +7,10 @@ namespace {
 constexpr char32_t unicode_upper(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 0x20;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à..þ but ÷
-  if (c == 0xFF) return 0x178;   // ÿ -> Ÿ
-  if (c == 0xB5) return 0x39C;   // µ -> Greek Mu
-  if (c == 0x131) return U'I';   // ı
-  if (c == 0x192) return 0x191;  // ƒ
+  if (c == 0xFF) return 0x178;                               // ÿ -> Ÿ
+  if (c == 0xB5) return 0x39C;                               // µ -> Greek Mu
+  if (c == 0x131) return U'I';                               // ı
+  if (c == 0x192) return 0x191;                              // ƒ
   return c;
 }
 

@@ -97,7 +97,7 @@ int findfirst(const char* pathname, ffblk* ff, int attrib) {
       if (!cp850::from_utf8(host_name, bytes)) continue;
       // Not a DOS name (too long, a refused character): DOS would not see it.
       if (pc::dos_file_name(bytes) != bytes) continue;
-      struct stat st{};
+      struct stat st {};
       if (::stat((r->host + "/" + host_name).c_str(), &st) != 0) continue;
       bool is_dir = S_ISDIR(st.st_mode);
       if (is_dir && !(attrib & FA_DIREC)) continue;
@@ -110,7 +110,8 @@ int findfirst(const char* pathname, ffblk* ff, int attrib) {
     ::closedir(d);
   }
   if (found.empty()) return -1;
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.name < b.name; });
   fill_block(ff, found.front());
   found.erase(found.begin());
   int id = g_next_search++;

@@ -4,10 +4,12 @@
 #include <cstdint>
 
 // File attributes of find-first.
+// clang-format off
 enum : uint8_t {
   FA_RDONLY = 0x01, FA_HIDDEN = 0x02, FA_SYSTEM = 0x04, FA_LABEL = 0x08, FA_DIREC = 0x10,
   FA_ARCH = 0x20,
 };
+// clang-format on
 
 // The find-first block; ff_reserved holds the search's state between calls.
 struct ffblk {
@@ -26,12 +28,12 @@ int findfirst(const char* pathname, ffblk* ff, int attrib);
 int findnext(ffblk* ff);
 
 namespace dos {
-int chdir(const char* path);      // sets the directory of the path's drive; 0 or -1
-int mkdir(const char* path);      // 0 or -1
+int chdir(const char* path);  // sets the directory of the path's drive; 0 or -1
+int mkdir(const char* path);  // 0 or -1
 int rmdir(const char* path);
 }  // namespace dos
-int getdisk();                    // current drive, 0 = A:
-int setdisk(int drive);           // makes it current if it exists; returns the number of drives
+int getdisk();           // current drive, 0 = A:
+int setdisk(int drive);  // makes it current if it exists; returns the number of drives
 // Current directory of drive (0 = current, 1 = A:) without drive and leading backslash.
 int getcurdir(int drive, char* directory);
 

@@ -23,12 +23,12 @@ Drive g_drives[26];
 int g_current = 4;  // E:
 
 bool is_dir(const std::string& p) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool exists(const std::string& p) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(p.c_str(), &st) == 0;
 }
 
@@ -119,8 +119,10 @@ void drives_setup(const MachineConfig& config) {
         if (i == rest.size() || rest[i] == '/') {
           std::string c = rest.substr(b, i - b);
           std::string bytes;
-          if (!cp850::from_utf8(c, bytes)) ok = false;  // dropped, it would name another
-          else if (!c.empty()) comps.push_back(cp850::to_upper(bytes));
+          if (!cp850::from_utf8(c, bytes))
+            ok = false;  // dropped, it would name another
+          else if (!c.empty())
+            comps.push_back(cp850::to_upper(bytes));
           b = i + 1;
         }
       if (ok) g_drives[g_current].cwd = comps;
@@ -128,8 +130,12 @@ void drives_setup(const MachineConfig& config) {
   }
 }
 
-bool drive_mapped(int drive) { return drive >= 0 && drive < 26 && !g_drives[drive].host_root.empty(); }
-std::string drive_host_root(int drive) { return drive_mapped(drive) ? g_drives[drive].host_root : ""; }
+bool drive_mapped(int drive) {
+  return drive >= 0 && drive < 26 && !g_drives[drive].host_root.empty();
+}
+std::string drive_host_root(int drive) {
+  return drive_mapped(drive) ? g_drives[drive].host_root : "";
+}
 
 int dos_current_drive() { return g_current; }
 

@@ -19,10 +19,10 @@ struct MachineConfig;
 void drives_setup(const MachineConfig& config);
 void drive_map(char letter, const std::string& host_dir, bool create_on_use = false);
 void drives_clear();
-bool drive_mapped(int drive);                       // 0 = A:
-std::string drive_host_root(int drive);             // "" when not mapped
+bool drive_mapped(int drive);            // 0 = A:
+std::string drive_host_root(int drive);  // "" when not mapped
 
-int dos_current_drive();                            // 0 = A:
+int dos_current_drive();  // 0 = A:
 bool dos_set_current_drive(int drive);
 // Current directory of a drive as DOS writes it, without drive and leading backslash ("" at
 // the root, "DATOS\IMG" below it).
@@ -30,8 +30,8 @@ std::string dos_current_dir(int drive);
 
 struct ResolvedPath {
   int drive = 0;
-  std::string dos_dir;    // the normalised DOS path on that drive, without leading backslash
-  std::string host;       // the host path (existing components carry their host spelling)
+  std::string dos_dir;  // the normalised DOS path on that drive, without leading backslash
+  std::string host;     // the host path (existing components carry their host spelling)
   bool exists = false;
 };
 

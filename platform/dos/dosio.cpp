@@ -42,9 +42,12 @@ std::string vformat(const char* format, va_list ap) {
 }
 
 void write_stream(FILE* f, const char* p, size_t n) {
-  if (f->kind == FILE::Console) pc::console_write(p, n, true);
-  else if (f->kind == FILE::Printer) { if (g_printer) g_printer(p, n); }
-  else std::fwrite(p, 1, n, f->host);
+  if (f->kind == FILE::Console)
+    pc::console_write(p, n, true);
+  else if (f->kind == FILE::Printer) {
+    if (g_printer) g_printer(p, n);
+  } else
+    std::fwrite(p, 1, n, f->host);
 }
 
 }  // namespace
@@ -58,15 +61,21 @@ FILE* fopen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
   std::string m = mode;
   std::string host_mode;
-  if (m == "rb" || m == "r") host_mode = "rb";
-  else if (m == "r+b" || m == "rb+" || m == "r+") host_mode = "r+b";
-  else if (m == "wb" || m == "w") host_mode = "wb";
-  else if (m == "w+b" || m == "wb+" || m == "w+") host_mode = "w+b";
-  else if (m == "ab" || m == "a") host_mode = "ab";
-  else return nullptr;
+  if (m == "rb" || m == "r")
+    host_mode = "rb";
+  else if (m == "r+b" || m == "rb+" || m == "r+")
+    host_mode = "r+b";
+  else if (m == "wb" || m == "w")
+    host_mode = "wb";
+  else if (m == "w+b" || m == "wb+" || m == "w+")
+    host_mode = "w+b";
+  else if (m == "ab" || m == "a")
+    host_mode = "ab";
+  else
+    return nullptr;
   auto r = pc::dos_resolve(path);
   if (!r) return nullptr;
-  struct stat st{};
+  struct stat st {};
   if (::stat(r->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
   std::FILE* h = std::fopen(r->host.c_str(), host_mode.c_str());
   if (!h) return nullptr;
@@ -108,7 +117,9 @@ int fseek(FILE* f, long offset, int whence) {
 }
 
 long ftell(FILE* f) { return f && f->kind == FILE::Host ? std::ftell(f->host) : -1; }
-void rewind(FILE* f) { if (f && f->kind == FILE::Host) std::rewind(f->host); }
+void rewind(FILE* f) {
+  if (f && f->kind == FILE::Host) std::rewind(f->host);
+}
 
 int fgetc(FILE* f) { return f && f->kind == FILE::Host ? std::fgetc(f->host) : -1; }
 
@@ -173,7 +184,7 @@ long filelength(int handle) {
   if (it == dos::g_handles.end()) return -1;
   std::FILE* h = it->second->host;
   std::fflush(h);
-  struct stat st{};
+  struct stat st {};
   if (::fstat(::fileno(h), &st) != 0) return -1;
   return static_cast<long>(st.st_size);
 }

@@ -11,14 +11,14 @@ struct FILE;
 
 // Binary modes "rb", "r+b", "wb" (and "ab", "w+b"); a DOS path. nullptr when it cannot be opened.
 FILE* fopen(const char* path, const char* mode);
-int fclose(FILE* f);                                   // 0, or EOF (-1) on failure
+int fclose(FILE* f);  // 0, or EOF (-1) on failure
 size_t fread(void* buf, size_t size, size_t n, FILE* f);
 size_t fwrite(const void* buf, size_t size, size_t n, FILE* f);
-int fseek(FILE* f, long offset, int whence);           // SEEK_SET 0, SEEK_CUR 1, SEEK_END 2
+int fseek(FILE* f, long offset, int whence);  // SEEK_SET 0, SEEK_CUR 1, SEEK_END 2
 long ftell(FILE* f);
 void rewind(FILE* f);
-int fgetc(FILE* f);                                    // a byte, or EOF
-int getw(FILE* f);                                     // a 16-bit little-endian word, or EOF
+int fgetc(FILE* f);  // a byte, or EOF
+int getw(FILE* f);   // a 16-bit little-endian word, or EOF
 int fputc(int c, FILE* f);
 int feof(FILE* f);
 int fflush(FILE* f);
@@ -33,7 +33,7 @@ extern FILE* const stdprn;
 int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int puts(const char* s);
 
-int access(const char* path, int mode);                // 0 when it exists (mode 0), else -1
+int access(const char* path, int mode);  // 0 when it exists (mode 0), else -1
 int unlink(const char* path);
 
 // Closes every file still open, as DOS does when a program ends (used inside platform/ only).

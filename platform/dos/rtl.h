@@ -10,8 +10,8 @@ int atexit(void (*fn)());
 
 }  // namespace dos
 
-void randomize();         // seeds the generator from the clock
-int random(int num);      // 0 .. num - 1
+void randomize();     // seeds the generator from the clock
+int random(int num);  // 0 .. num - 1
 void srand_dos(unsigned seed);
 int stricmp(const char* a, const char* b);  // folds case as DOS does for code page 850
 

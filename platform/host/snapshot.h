@@ -13,9 +13,9 @@ constexpr int kScreenH = 480;
 
 struct Snapshot {
   int width = 0, height = 0;
-  std::vector<uint8_t> index;   // width * height palette indices
-  uint8_t palette[256][3]{};    // 8-bit components
-  int colours = 256;            // palette entries in use (16 in text mode)
+  std::vector<uint8_t> index;  // width * height palette indices
+  uint8_t palette[256][3]{};   // 8-bit components
+  int colours = 256;           // palette entries in use (16 in text mode)
 };
 
 }  // namespace pc

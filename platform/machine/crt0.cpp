@@ -1,4 +1,6 @@
 // The process entry point: host options, the emulated PC, then the program's main.
+#include "platform/machine/crt0.h"
+
 #include <unistd.h>
 
 #include <climits>
@@ -8,11 +10,10 @@
 #include <vector>
 
 #include "platform/dos/cp850.h"
-#include "platform/machine/crt0.h"
+#include "platform/dos/rtl.h"
 #include "platform/host/headless/headless.h"
 #include "platform/machine/hostopts.h"
 #include "platform/machine/machine.h"
-#include "platform/dos/rtl.h"
 #ifdef ZUMBEL_HAVE_SDL
 #include "platform/host/sdl/sdl_backend.h"
 #endif
@@ -28,17 +29,12 @@ int main(int argc, char* argv[]) {
   pc::HostCommand cmd = pc::parse_host_options(args, here, home ? home : "", xdg ? xdg : "");
 
   switch (cmd.action) {
-    case pc::HostCommand::Help:
-      std::fputs(pc::host_usage().c_str(), stdout);
-      return 0;
-    case pc::HostCommand::Version:
-      std::printf("zumbel %s\n", ZUMBEL_VERSION);
-      return 0;
+    case pc::HostCommand::Help: std::fputs(pc::host_usage().c_str(), stdout); return 0;
+    case pc::HostCommand::Version: std::printf("zumbel %s\n", ZUMBEL_VERSION); return 0;
     case pc::HostCommand::Error:
       std::fprintf(stderr, "zumbel: %s\nTry 'zumbel --help' for the options.\n", cmd.error.c_str());
       return 2;
-    case pc::HostCommand::Run:
-      break;
+    case pc::HostCommand::Run: break;
   }
 
   std::unique_ptr<host::Backend> backend;

@@ -26,36 +26,35 @@ std::string absolute(const std::string& dir, const std::string& cwd) {
 }  // namespace
 
 std::string host_usage() {
-  return
-      "usage: zumbel [host options] [--] [program arguments]\n"
-      "\n"
-      "Host options:\n"
-      "  --cd DIR            host directory that is the root of the CD drive (default: .)\n"
-      "  --cd-drive L        letter of the CD drive, the current drive at start (default: E)\n"
-      "  --drive L=DIR       map another drive letter to a host directory (repeatable);\n"
-      "                      C: defaults to ${XDG_DATA_HOME:-~/.local/share}/zumbel/C\n"
-      "  --headless          no window and no sound card; virtual time; input from --script\n"
-      "  --script FILE       input script (also usable with a window)\n"
-      "  --audio-out DIR     write every playback as DIR/0001.wav, 0002.wav, ...\n"
-      "  --printer FILE      printer output appended to FILE; '|CMD' pipes it to CMD\n"
-      "  --dos-runner CMD    command that runs DOS .COM/.EXE children\n"
-      "  --win-runner CMD    command that runs Windows children (default: the DOS runner)\n"
-      "  --xms-kb N          extended memory of the XMS driver in KB; 0 = no driver (16384)\n"
-      "  --sound-card sb|none  a Sound Blaster at 220h, or none: the speaker (sb)\n"
-      "  --no-mouse          no mouse driver\n"
-      "  --scale N           window size as a multiple of 640 x 480 (2)\n"
-      "  --fullscreen        full-screen window\n"
-      "  --help, --version   this text, or the version, then exit\n"
-      "\n"
-      "  --                  ends the host options; the rest goes to the program\n"
-      "\n"
-      "Program arguments: -0 .. -9 the CD's background picture 0 to 9 (zumbel00.PCX ...\n"
-      "zumbel09.PCX; without one, a picture from 0 to 8 at random), -N:FILE a picture file\n"
-      "of the CD, -NO_SND no sound effects, -NO_XMS no extended memory (no picture viewer).\n"
-      "\n"
-      "Keys in the window: Alt+D / Alt+W the DOS or Windows list, the arrows and Alt+1 the\n"
-      "category, Alt+F1 ... Alt+F10 a row of the list (also Ctrl+1 ... Ctrl+9, Ctrl+0, for\n"
-      "desktops that keep Alt+F keys for themselves), Alt+S leaves.\n";
+  return "usage: zumbel [host options] [--] [program arguments]\n"
+         "\n"
+         "Host options:\n"
+         "  --cd DIR            host directory that is the root of the CD drive (default: .)\n"
+         "  --cd-drive L        letter of the CD drive, the current drive at start (default: E)\n"
+         "  --drive L=DIR       map another drive letter to a host directory (repeatable);\n"
+         "                      C: defaults to ${XDG_DATA_HOME:-~/.local/share}/zumbel/C\n"
+         "  --headless          no window and no sound card; virtual time; input from --script\n"
+         "  --script FILE       input script (also usable with a window)\n"
+         "  --audio-out DIR     write every playback as DIR/0001.wav, 0002.wav, ...\n"
+         "  --printer FILE      printer output appended to FILE; '|CMD' pipes it to CMD\n"
+         "  --dos-runner CMD    command that runs DOS .COM/.EXE children\n"
+         "  --win-runner CMD    command that runs Windows children (default: the DOS runner)\n"
+         "  --xms-kb N          extended memory of the XMS driver in KB; 0 = no driver (16384)\n"
+         "  --sound-card sb|none  a Sound Blaster at 220h, or none: the speaker (sb)\n"
+         "  --no-mouse          no mouse driver\n"
+         "  --scale N           window size as a multiple of 640 x 480 (2)\n"
+         "  --fullscreen        full-screen window\n"
+         "  --help, --version   this text, or the version, then exit\n"
+         "\n"
+         "  --                  ends the host options; the rest goes to the program\n"
+         "\n"
+         "Program arguments: -0 .. -9 the CD's background picture 0 to 9 (zumbel00.PCX ...\n"
+         "zumbel09.PCX; without one, a picture from 0 to 8 at random), -N:FILE a picture file\n"
+         "of the CD, -NO_SND no sound effects, -NO_XMS no extended memory (no picture viewer).\n"
+         "\n"
+         "Keys in the window: Alt+D / Alt+W the DOS or Windows list, the arrows and Alt+1 the\n"
+         "category, Alt+F1 ... Alt+F10 a row of the list (also Ctrl+1 ... Ctrl+9, Ctrl+0, for\n"
+         "desktops that keep Alt+F keys for themselves), Alt+S leaves.\n";
 }
 
 HostCommand parse_host_options(const std::vector<std::string>& argv, const std::string& cwd,
@@ -64,7 +63,8 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
   MachineConfig& c = cmd.config;
   c.start_dir = cwd;
   c.cd_dir = cwd;
-  std::string data = !env_xdg.empty() ? env_xdg : (env_home.empty() ? "" : env_home + "/.local/share");
+  std::string data =
+      !env_xdg.empty() ? env_xdg : (env_home.empty() ? "" : env_home + "/.local/share");
   c.default_c_dir = data.empty() ? "" : data + "/zumbel/C";
   bool win_runner_given = false;
 
@@ -99,9 +99,9 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       value = a.substr(eq + 1);
       inline_value = true;
     }
-    static const char* kWithValue[] = {"--cd", "--cd-drive", "--drive", "--script", "--audio-out",
-                                       "--printer", "--dos-runner", "--win-runner", "--xms-kb",
-                                       "--sound-card", "--scale"};
+    static const char* kWithValue[] = {
+        "--cd",         "--cd-drive",   "--drive",  "--script",     "--audio-out", "--printer",
+        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--scale"};
     bool takes_value = false;
     for (const char* k : kWithValue)
       if (name == k) takes_value = true;
@@ -110,9 +110,16 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       value = argv[++i];
     }
 
-    if (name == "--help") { cmd.action = HostCommand::Help; return cmd; }
-    if (name == "--version") { cmd.action = HostCommand::Version; return cmd; }
-    if (name == "--cd") c.cd_dir = absolute(value, cwd);
+    if (name == "--help") {
+      cmd.action = HostCommand::Help;
+      return cmd;
+    }
+    if (name == "--version") {
+      cmd.action = HostCommand::Version;
+      return cmd;
+    }
+    if (name == "--cd")
+      c.cd_dir = absolute(value, cwd);
     else if (name == "--cd-drive") {
       if (!is_letter(value)) return fail("--cd-drive takes a drive letter");
       c.cd_drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
@@ -122,27 +129,41 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
         return fail("--drive takes L=DIR");
       c.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
                             absolute(value.substr(2), cwd));
-    } else if (name == "--headless") c.headless = true;
-    else if (name == "--script") c.script = absolute(value, cwd);
-    else if (name == "--audio-out") c.audio_out = absolute(value, cwd);
-    else if (name == "--printer") c.printer = value.rfind("|", 0) == 0 ? value : absolute(value, cwd);
-    else if (name == "--dos-runner") c.dos_runner = value;
-    else if (name == "--win-runner") { c.win_runner = value; win_runner_given = true; }
-    else if (name == "--xms-kb") {
+    } else if (name == "--headless")
+      c.headless = true;
+    else if (name == "--script")
+      c.script = absolute(value, cwd);
+    else if (name == "--audio-out")
+      c.audio_out = absolute(value, cwd);
+    else if (name == "--printer")
+      c.printer = value.rfind("|", 0) == 0 ? value : absolute(value, cwd);
+    else if (name == "--dos-runner")
+      c.dos_runner = value;
+    else if (name == "--win-runner") {
+      c.win_runner = value;
+      win_runner_given = true;
+    } else if (name == "--xms-kb") {
       unsigned kb = 0;
-      if (!parse_unsigned(value, kb) || kb > 65535) return fail("--xms-kb takes a number of KB up to 65535");
+      if (!parse_unsigned(value, kb) || kb > 65535)
+        return fail("--xms-kb takes a number of KB up to 65535");
       c.xms_kb = kb;
     } else if (name == "--sound-card") {
-      if (value == "sb") c.sound_blaster = true;
-      else if (value == "none") c.sound_blaster = false;
-      else return fail("--sound-card takes sb or none");
-    } else if (name == "--no-mouse") c.mouse = false;
+      if (value == "sb")
+        c.sound_blaster = true;
+      else if (value == "none")
+        c.sound_blaster = false;
+      else
+        return fail("--sound-card takes sb or none");
+    } else if (name == "--no-mouse")
+      c.mouse = false;
     else if (name == "--scale") {
       unsigned s = 0;
       if (!parse_unsigned(value, s) || s < 1 || s > 8) return fail("--scale takes 1 to 8");
       c.scale = static_cast<int>(s);
-    } else if (name == "--fullscreen") c.fullscreen = true;
-    else return fail("unknown option " + name);
+    } else if (name == "--fullscreen")
+      c.fullscreen = true;
+    else
+      return fail("unknown option " + name);
   }
   if (!win_runner_given) c.win_runner = c.dos_runner;
   return cmd;

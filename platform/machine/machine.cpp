@@ -4,20 +4,20 @@
 #include <cstdlib>
 
 #include "platform/bios/bios_data.h"
-#include "platform/dos/conio.h"
-#include "platform/dos/dosfs.h"
-#include "platform/host/host.h"
 #include "platform/bios/interrupts.h"
-#include "platform/devices/keyboard.h"
-#include "platform/devices/mouse.h"
-#include "platform/host/door.h"
-#include "platform/machine/script.h"
 #include "platform/bios/ports.h"
 #include "platform/bios/realmem.h"
-#include "platform/dos/rtl.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
 #include "platform/devices/sb_dsp.h"
 #include "platform/devices/vga/vga.h"
 #include "platform/devices/xms_driver.h"
+#include "platform/dos/conio.h"
+#include "platform/dos/dosfs.h"
+#include "platform/dos/rtl.h"
+#include "platform/host/door.h"
+#include "platform/host/host.h"
+#include "platform/machine/script.h"
 
 namespace pc {
 namespace {

@@ -25,11 +25,12 @@ bool screenshot_write(const std::string& path, std::string* error) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(snap.width), static_cast<png_uint_32>(snap.height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(snap.width),
+               static_cast<png_uint_32>(snap.height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color pal[256];
-  for (int i = 0; i < snap.colours; ++i) pal[i] = {snap.palette[i][0], snap.palette[i][1], snap.palette[i][2]};
+  for (int i = 0; i < snap.colours; ++i)
+    pal[i] = {snap.palette[i][0], snap.palette[i][1], snap.palette[i][2]};
   png_set_PLTE(png, info, pal, snap.colours);
   png_write_info(png, info);
   for (int y = 0; y < snap.height; ++y)

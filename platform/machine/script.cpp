@@ -267,15 +267,9 @@ void Script::carry_out(const Line& line) {
       door::pointer_buttons(line.right ? door::kRight : door::kLeft);
       release_pending_ = line.op == Op::Click;
       break;
-    case Op::Release:
-      door::pointer_buttons(0);
-      break;
-    case Op::Move:
-      door::pointer_move(line.x, line.y);
-      break;
-    case Op::Wait:
-      threshold_us_ = 20000 + static_cast<uint64_t>(line.ms) * 1000;
-      break;
+    case Op::Release: door::pointer_buttons(0); break;
+    case Op::Move: door::pointer_move(line.x, line.y); break;
+    case Op::Wait: threshold_us_ = 20000 + static_cast<uint64_t>(line.ms) * 1000; break;
     case Op::Screenshot: {
       std::string why;
       if (!screenshot_write(line.text, &why))

@@ -50,13 +50,13 @@ class Script {
 
   std::vector<Line> lines_;
   size_t next_ = 0;
-  size_t type_pos_ = 0;          // next character of the Type line being delivered
-  bool release_pending_ = false; // a click pressed at the last point releases at this one
+  size_t type_pos_ = 0;           // next character of the Type line being delivered
+  bool release_pending_ = false;  // a click pressed at the last point releases at this one
   bool during_sound_armed_ = false;
   Line during_sound_;
   uint64_t idle_us_ = 0;
   uint64_t threshold_us_ = 20000;
-  uint64_t blocked_us_ = 0;      // polling with a key unread and nothing the script can give
+  uint64_t blocked_us_ = 0;  // polling with a key unread and nothing the script can give
   bool ended_ = false;
 };
 

@@ -17,8 +17,8 @@ class Buttons : public ::testing::Test {
   void SetUp() override { e2e::make_cd_tree(cd.path()); }
   e2e::Run run(const std::string& script_text) {
     write_file(out / "s.script", script_text);
-    return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
-                            "--script", out / "s.script", "-4"});
+    return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(), "--script",
+                            out / "s.script", "-4"});
   }
   e2e::Screenshot shot(const std::string& name) {
     e2e::Screenshot s;
@@ -31,13 +31,15 @@ TEST_F(Buttons, ClickShowsThePressedFaceUntilReleased) {
   // " Configurar", button 17: (510, 420)-(630, 446), bevel 2, lit edges top and right.
   const e2e::Run r = run("screenshot " + (out / "before.png") + "\n" +
                          "press 560 430\n"
-                         "screenshot " + (out / "pressed.png") + "\n" +
+                         "screenshot " +
+                         (out / "pressed.png") + "\n" +
                          "release\n"
                          "wait 100\n"
-                         "screenshot " + (out / "after.png") + "\n" +
-                         "key alt+s\n");
+                         "screenshot " +
+                         (out / "after.png") + "\n" + "key alt+s\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  const e2e::Screenshot before = shot("before.png"), pressed = shot("pressed.png"), after = shot("after.png");
+  const e2e::Screenshot before = shot("before.png"), pressed = shot("pressed.png"),
+                        after = shot("after.png");
   ASSERT_EQ(pressed.width, 640);
   // Held: the face (513..627 x 423..443 at rest) sits 2 pixels left and 1 lower, the lit
   // strips take the shaded colour.
@@ -53,11 +55,13 @@ TEST_F(Buttons, ClickShowsThePressedFaceUntilReleased) {
 }
 
 TEST_F(Buttons, AnimatedPointerIsDrawnWhereTheMouseIsAndRemovedWhenItLeaves) {
-  const e2e::Run r = run("move 300 150\n"
-                         "screenshot " + (out / "here.png") + "\n" +
-                         "move 100 150\n"
-                         "screenshot " + (out / "there.png") + "\n" +
-                         "key alt+s\n");
+  const e2e::Run r =
+      run("move 300 150\n"
+          "screenshot " +
+          (out / "here.png") + "\n" +
+          "move 100 150\n"
+          "screenshot " +
+          (out / "there.png") + "\n" + "key alt+s\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const e2e::Screenshot here = shot("here.png"), there = shot("there.png");
   auto differs = [](const e2e::Screenshot& a, const e2e::Screenshot& b, int x0, int y0) {

@@ -11,7 +11,7 @@ namespace e2e {
 
 // A 640 x 480 (or other) PCX picture of one colour; palette entry i is (i, 255 - i, i / 2).
 inline std::string pcx(uint8_t colour, int width = 640, int height = 480, uint8_t bits = 8,
-                uint8_t first = 0x0A) {
+                       uint8_t first = 0x0A) {
   std::string h(128, '\0');
   h[0] = static_cast<char>(first);
   h[1] = 5;

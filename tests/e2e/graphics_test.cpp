@@ -13,13 +13,11 @@ namespace {
 class Graphics : public ::testing::Test {
  protected:
   TempDir cd, c, out;
-  void SetUp() override {
-    e2e::make_cd_tree(cd.path());
-  }
+  void SetUp() override { e2e::make_cd_tree(cd.path()); }
   e2e::Run run(std::vector<std::string> extra, const std::string& script_text) {
     write_file(out / "s.script", script_text);
-    std::vector<std::string> args = {"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
-                                     "--script", out / "s.script"};
+    std::vector<std::string> args = {"--headless",    "--cd",     cd.path(),       "--drive",
+                                     "C=" + c.path(), "--script", out / "s.script"};
     args.insert(args.end(), extra.begin(), extra.end());
     return e2e::run_zumbel(args);
   }
@@ -84,7 +82,8 @@ TEST_F(Graphics, BackgroundFailuresEndInTextModeWithTheirMessage) {
   // A name that does not fit the name buffer is refused as a missing file.
   e2e::Run r = run({"-N:" + std::string(80, 'A')}, "key alt+s\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("No se encontró el archivo especificado: Imagen Background"), std::string::npos);
+  EXPECT_NE(r.out.find("No se encontró el archivo especificado: Imagen Background"),
+            std::string::npos);
 }
 
 TEST_F(Graphics, WithoutBackgroundNoPictureIsNeeded) {

@@ -14,11 +14,14 @@ TEST(Mouse, HeldButtonShowsPressedAndItsReleaseChoosesIt) {
   TempDir cd, c, work;
   e2e::make_cd_tree(cd.path());
   write_file(work / "s.script",
-             "screenshot " + (work / "rest.png") + "\n"
-             "click 300 100\n"          // outside every button: nothing happens
-             "press 570 462\n"          // "    Salir"
-             "screenshot " + (work / "pressed.png") + "\n"
-             "release\n");
+             "screenshot " + (work / "rest.png") +
+                 "\n"
+                 "click 300 100\n"  // outside every button: nothing happens
+                 "press 570 462\n"  // "    Salir"
+                 "screenshot " +
+                 (work / "pressed.png") +
+                 "\n"
+                 "release\n");
   e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
                                 "--script", work / "s.script", "-1"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -38,8 +41,8 @@ TEST(Mouse, ReleaseComesWhileAKeyWaitsAndAStuckRunEndsInsteadOfHanging) {
   e2e::make_cd_tree(cd.path());
   auto run = [&](const std::string& script) {
     write_file(work / "s.script", script);
-    return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
-                            "--script", work / "s.script", "-1"});
+    return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(), "--script",
+                            work / "s.script", "-1"});
   };
   // The key waits unread while "    Salir" is held; the release still comes and chooses it.
   e2e::Run r = run("press 570 462\nkey esc\nrelease\n");

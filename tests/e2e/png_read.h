@@ -29,7 +29,8 @@ inline bool read_screenshot(const std::string& path, Screenshot& out) {
   }
   png_init_io(png, f);
   png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
+      png_get_bit_depth(png, info) != 8) {
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return false;
@@ -43,7 +44,8 @@ inline bool read_screenshot(const std::string& path, Screenshot& out) {
   for (int i = 0; i < n; ++i) out.palette.push_back({pal[i].red, pal[i].green, pal[i].blue});
   out.index.assign(static_cast<size_t>(out.width) * out.height, 0);
   std::vector<png_bytep> rows(static_cast<size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) rows[static_cast<size_t>(y)] = out.index.data() + static_cast<size_t>(y) * out.width;
+  for (int y = 0; y < out.height; ++y)
+    rows[static_cast<size_t>(y)] = out.index.data() + static_cast<size_t>(y) * out.width;
   png_read_image(png, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);

@@ -32,11 +32,13 @@ std::string box(const std::string& ver, const std::string& rev, bool hma, unsign
   std::snprintf(max, sizeof max, "│   Tamaño Max. Bloque \t%4u Ks.\t\t\t  │\n", free_kb);
   return "┌─────────────────────────────────────────────────────────┐\n"
          "│                                                         │\n"
-         "│   Ver. XMS. \t\t" + ver + ".\t\t\t\t  │\n"
-         "│   Rev. XMS. \t     \t" + rev + ".\t\t\t\t  │\n" +
+         "│   Ver. XMS. \t\t" +
+         ver +
+         ".\t\t\t\t  │\n"
+         "│   Rev. XMS. \t     \t" +
+         rev + ".\t\t\t\t  │\n" +
          (hma ? "│   HMA \t\tPresente.\t\t\t  │\n" : "│   HMA \t       \tAusente.\t\t\t  │\n") +
-         mem + max +
-         "└─────────────────────────────────────────────────────────┘\n\n\n";
+         mem + max + "└─────────────────────────────────────────────────────────┘\n\n\n";
 }
 
 const std::string kDriverBox = box("3.00", "3.50", false, 16384);
@@ -56,8 +58,9 @@ class Startup : public ::testing::Test {
     write_file(work / "leave.script", "key alt+s\n");
   }
   e2e::Run run(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
-                                     "--script", work / "leave.script"};
+    std::vector<std::string> args = {
+        "--headless",         "--cd", cd.path(), "--drive", "C=" + c.path(), "--script",
+        work / "leave.script"};
     args.insert(args.end(), extra.begin(), extra.end());
     return e2e::run_zumbel(args);
   }
@@ -83,9 +86,9 @@ TEST_F(Startup, SoundOffInTheOptionsFile) {
 }
 
 TEST_F(Startup, NoSndArgumentWithoutAWritableDriveC) {
-  e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive",
-                                "C=" + (c / "no-such-dir"), "--script", work / "leave.script",
-                                "-NO_SND"});
+  e2e::Run r =
+      e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + (c / "no-such-dir"),
+                       "--script", work / "leave.script", "-NO_SND"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kTitle + kCfg + kNoSound + kBankOk + kXms + kDriverBox + kFarewell);
 }
@@ -117,10 +120,12 @@ TEST_F(Startup, NoXmsDriverPrintsTheBankLinesTwiceAndOnceAtShutdown) {
 TEST_F(Startup, TooLittleExtendedMemoryForFiveBanks) {
   e2e::Run r = run({"--xms-kb", "200"});
   // Three 64 KB blocks fit; banks 4 and 5 are refused, and freeing them fails at shutdown.
-  std::string refused = "Bank1 \nBank2 \nBank3 \nBank4 No hay suficente memoria libre.\n"
-                        "Bank5 No hay suficente memoria libre.\n";
-  std::string at_shutdown = "Bank1 \nBank2 \nBank3 \nBank4 No se Reservo Memoria XMS.\n"
-                            "Bank5 No se Reservo Memoria XMS.\n";
+  std::string refused =
+      "Bank1 \nBank2 \nBank3 \nBank4 No hay suficente memoria libre.\n"
+      "Bank5 No hay suficente memoria libre.\n";
+  std::string at_shutdown =
+      "Bank1 \nBank2 \nBank3 \nBank4 No se Reservo Memoria XMS.\n"
+      "Bank5 No se Reservo Memoria XMS.\n";
   EXPECT_EQ(r.out, kTitle + kCfg + kSb + kBankOk + kXms + box("3.00", "3.50", false, 200) +
                        refused + at_shutdown + kFarewell);
 }

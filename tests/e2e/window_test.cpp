@@ -19,12 +19,13 @@ TEST(Window, OpensUnderXvfbAndRunsTheScript) {
   e2e::make_cd_tree(cd.path());
   // The mouse leaves: "    Salir" pressed (and shown so) and released.
   write_file(work / "s.script", "wait 200\nscreenshot " + (work / "w.png") +
-                                    "\npress 570 462\nscreenshot " + (work / "p.png") + "\nrelease\n");
+                                    "\npress 570 462\nscreenshot " + (work / "p.png") +
+                                    "\nrelease\n");
   // The X and D-Bus client libraries keep memory to the end of the process; leak checks of the
   // program's own code are the headless runs'.
-  std::string cmd = "cd " + cd.path() + " && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + ZUMBEL_BINARY + " --drive C=" +
-                    c.path() + " --script " + (work / "s.script") + " -5 > " + (work / "out") +
-                    " 2>&1";
+  std::string cmd = "cd " + cd.path() + " && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " +
+                    ZUMBEL_BINARY + " --drive C=" + c.path() + " --script " + (work / "s.script") +
+                    " -5 > " + (work / "out") + " 2>&1";
   int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc)) << read_file(work / "out");
   EXPECT_EQ(WEXITSTATUS(rc), 0) << read_file(work / "out");
@@ -41,8 +42,8 @@ TEST(Window, OpensUnderXvfbAndRunsTheScript) {
 
 TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {
   TempDir cd;
-  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + ZUMBEL_BINARY +
-                    " --cd " + cd.path() + " > " + (cd / "out") + " 2> " + (cd / "err");
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + ZUMBEL_BINARY + " --cd " +
+                    cd.path() + " > " + (cd / "out") + " 2> " + (cd / "err");
   int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 3);

@@ -15,14 +15,14 @@ TEST_F(BgiTest, ArcEndPointsAndDirection) {
     int st, en, x, y;
     bool drawn;
   } cases[] = {
-      {0, 90, kCx + kR, kCy, true},    {0, 90, kCx, kCy - kR, true},   // both ends included
-      {0, 90, kCx - kR, kCy, false},   {0, 90, kCx, kCy + kR, false},  // y grows downwards
-      {90, 180, kCx - kR, kCy, true},  {90, 180, kCx + kR, kCy, false},
+      {0, 90, kCx + kR, kCy, true},     {0, 90, kCx, kCy - kR, true},   // both ends included
+      {0, 90, kCx - kR, kCy, false},    {0, 90, kCx, kCy + kR, false},  // y grows downwards
+      {90, 180, kCx - kR, kCy, true},   {90, 180, kCx + kR, kCy, false},
       {300, 120, kCx + kR, kCy, true},  // through 0 degrees
-      {300, 120, kCx, kCy - kR, true},   {300, 120, kCx - kR, kCy, false},
-      {300, 120, kCx, kCy + kR, false},  {120, 300, kCx - kR, kCy, true},
-      {120, 300, kCx, kCy + kR, true},   {120, 300, kCx + kR, kCy, false},
-      {362, 450, kCx, kCy - kR, true},   {362, 450, kCx + kR, kCy, false},  // angles past 360
+      {300, 120, kCx, kCy - kR, true},  {300, 120, kCx - kR, kCy, false},
+      {300, 120, kCx, kCy + kR, false}, {120, 300, kCx - kR, kCy, true},
+      {120, 300, kCx, kCy + kR, true},  {120, 300, kCx + kR, kCy, false},
+      {362, 450, kCx, kCy - kR, true},  {362, 450, kCx + kR, kCy, false},  // angles past 360
   };
   for (const Case& c : cases) {
     cleardevice();

@@ -13,17 +13,37 @@ TEST_F(BgiTest, FillPatternsAreAnchoredToTheScreen) {
     int pattern, x, y, expected;
   } cases[] = {
       // Interleaving lines: rows alternate CCh and 33h.
-      {INTERLEAVE_FILL, 0, 0, 9}, {INTERLEAVE_FILL, 1, 0, 9}, {INTERLEAVE_FILL, 2, 0, 0},
-      {INTERLEAVE_FILL, 2, 1, 9}, {INTERLEAVE_FILL, 0, 1, 0}, {INTERLEAVE_FILL, 12, 8, 9},
-      {INTERLEAVE_FILL, 13, 9, 0}, {INTERLEAVE_FILL, 14, 9, 9},
-      {SOLID_FILL, 3, 3, 9},       {EMPTY_FILL, 3, 3, 0},
+      {INTERLEAVE_FILL, 0, 0, 9},
+      {INTERLEAVE_FILL, 1, 0, 9},
+      {INTERLEAVE_FILL, 2, 0, 0},
+      {INTERLEAVE_FILL, 2, 1, 9},
+      {INTERLEAVE_FILL, 0, 1, 0},
+      {INTERLEAVE_FILL, 12, 8, 9},
+      {INTERLEAVE_FILL, 13, 9, 0},
+      {INTERLEAVE_FILL, 14, 9, 9},
+      {SOLID_FILL, 3, 3, 9},
+      {EMPTY_FILL, 3, 3, 0},
       // Lines: two rows on, two off.
-      {LINE_FILL, 5, 0, 9},        {LINE_FILL, 5, 1, 9}, {LINE_FILL, 5, 2, 0}, {LINE_FILL, 5, 7, 0},
-      {LTSLASH_FILL, 7, 0, 9},     {LTSLASH_FILL, 6, 1, 9}, {LTSLASH_FILL, 7, 1, 0},
-      {HATCH_FILL, 3, 0, 9},       {HATCH_FILL, 0, 2, 9}, {HATCH_FILL, 1, 2, 0},
-      {XHATCH_FILL, 0, 0, 9},      {XHATCH_FILL, 7, 0, 9}, {XHATCH_FILL, 3, 3, 9}, {XHATCH_FILL, 1, 0, 0},
-      {WIDE_DOT_FILL, 0, 0, 9},    {WIDE_DOT_FILL, 4, 2, 9}, {WIDE_DOT_FILL, 1, 0, 0},
-      {CLOSE_DOT_FILL, 4, 0, 9},   {CLOSE_DOT_FILL, 2, 2, 9}, {CLOSE_DOT_FILL, 0, 1, 0},
+      {LINE_FILL, 5, 0, 9},
+      {LINE_FILL, 5, 1, 9},
+      {LINE_FILL, 5, 2, 0},
+      {LINE_FILL, 5, 7, 0},
+      {LTSLASH_FILL, 7, 0, 9},
+      {LTSLASH_FILL, 6, 1, 9},
+      {LTSLASH_FILL, 7, 1, 0},
+      {HATCH_FILL, 3, 0, 9},
+      {HATCH_FILL, 0, 2, 9},
+      {HATCH_FILL, 1, 2, 0},
+      {XHATCH_FILL, 0, 0, 9},
+      {XHATCH_FILL, 7, 0, 9},
+      {XHATCH_FILL, 3, 3, 9},
+      {XHATCH_FILL, 1, 0, 0},
+      {WIDE_DOT_FILL, 0, 0, 9},
+      {WIDE_DOT_FILL, 4, 2, 9},
+      {WIDE_DOT_FILL, 1, 0, 0},
+      {CLOSE_DOT_FILL, 4, 0, 9},
+      {CLOSE_DOT_FILL, 2, 2, 9},
+      {CLOSE_DOT_FILL, 0, 1, 0},
   };
   for (const Case& c : cases) {
     // The same screen pixel comes out the same whichever bar covers it.
@@ -32,7 +52,8 @@ TEST_F(BgiTest, FillPatternsAreAnchoredToTheScreen) {
       bar(0, 0, 40, 40);
       setfillstyle(c.pattern, 9);
       bar(origin + 16, origin + 16, 39, 39);
-      EXPECT_EQ(px(c.x + 24, c.y + 24), c.expected) << "pattern " << c.pattern << " at " << c.x << "," << c.y;
+      EXPECT_EQ(px(c.x + 24, c.y + 24), c.expected)
+          << "pattern " << c.pattern << " at " << c.x << "," << c.y;
     }
   }
 }
@@ -101,7 +122,10 @@ TEST_F(BgiTest, DrawpolyLeavesThePolygonOpen) {
 TEST_F(BgiTest, BevelPolygonsCoverTheirStripsExactly) {
   struct Button {
     int l, u, r, d, a;
-  } buttons[] = {{508, 8, 562, 62, 3}, {13, 235, 198, 255, 2}, {396, 149, 411, 165, 1}, {100, 100, 140, 120, 0}};
+  } buttons[] = {{508, 8, 562, 62, 3},
+                 {13, 235, 198, 255, 2},
+                 {396, 149, 411, 165, 1},
+                 {100, 100, 140, 120, 0}};
   for (const Button& b : buttons) {
     std::memset(pc::vga_framebuffer(), 0, 640 * 480);
     int L = b.l, U = b.u, R = b.r, D = b.d, a = b.a;

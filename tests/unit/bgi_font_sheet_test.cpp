@@ -137,10 +137,16 @@ TEST_F(FontSheet, TheScreensTexts) {
   // The list: ten row buttons, names of up to 26 characters at 7/6 by 1.
   setfillstyle(SOLID_FILL, 240);
   bar(6, 225, 205, 470);
-  const char* names[] = {"DOOM II - HELL ON EARTH", "Configuración del Año", "El Pájaro Señor",
-                         "WWWWWWWWWWWWWWWWWWWWWWWWWW", "abcdefghijklmnopqrstuvwxyz",
-                         "ÁNGEL ÉPICO ÍNDICE ÓPERA ÚTIL", "Ñandú Güiro Çedilla", "Juegos de Mesa",
-                         "Utilidades para el Disco", "Programación en C"};
+  const char* names[] = {"DOOM II - HELL ON EARTH",
+                         "Configuración del Año",
+                         "El Pájaro Señor",
+                         "WWWWWWWWWWWWWWWWWWWWWWWWWW",
+                         "abcdefghijklmnopqrstuvwxyz",
+                         "ÁNGEL ÉPICO ÍNDICE ÓPERA ÚTIL",
+                         "Ñandú Güiro Çedilla",
+                         "Juegos de Mesa",
+                         "Utilidades para el Disco",
+                         "Programación en C"};
   for (int k = 0; k < 10; ++k) {
     face(13, 235 + 23 * k, 198, 255 + 23 * k, 253);
     setfillstyle(SOLID_FILL, 253);
@@ -276,9 +282,12 @@ TEST_F(FontSheet, TheDialogsTexts) {
   struct Label {
     int y;
     const char *marks, *text;
-  } labels[] = {{148, "       _", " Salir despues de EJECUTAR."}, {169, "  _", " Desactivar Sonidos."},
-                {190, " _", " Instalacion Automática"},       {211, "  _", " Comprobar espacio libre"},
-                {229, " _", " Formatear al Instalar"},        {253, "   _", " Sin imagen de Fondo"}};
+  } labels[] = {{148, "       _", " Salir despues de EJECUTAR."},
+                {169, "  _", " Desactivar Sonidos."},
+                {190, " _", " Instalacion Automática"},
+                {211, "  _", " Comprobar espacio libre"},
+                {229, " _", " Formatear al Instalar"},
+                {253, "   _", " Sin imagen de Fondo"}};
   for (const Label& l : labels) {
     text_at(413, l.y + 1, 251, l.marks);
     text_at(412, l.y, 254, l.marks);

@@ -54,8 +54,11 @@ TEST_F(BgiTest, PutOperationsCombinePaletteIndices) {
   struct Case {
     int op;
     uint8_t expected;
-  } cases[] = {{COPY_PUT, 0x5A}, {XOR_PUT, 0x5A ^ 0x0F}, {OR_PUT, 0x5A | 0x0F},
-               {AND_PUT, 0x5A & 0x0F}, {NOT_PUT, static_cast<uint8_t>(~0x5A)}};
+  } cases[] = {{COPY_PUT, 0x5A},
+               {XOR_PUT, 0x5A ^ 0x0F},
+               {OR_PUT, 0x5A | 0x0F},
+               {AND_PUT, 0x5A & 0x0F},
+               {NOT_PUT, static_cast<uint8_t>(~0x5A)}};
   putpixel(0, 0, 0x5A);
   uint8_t img[5];
   getimage(0, 0, 0, 0, img);

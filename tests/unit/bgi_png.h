@@ -35,7 +35,8 @@ inline bool write_screen_png(const std::string& path, int x0, int y0, int w, int
       uint8_t c = fb[(y0 + y) * pc::kScreenW + x0 + x];
       for (int i = 0; i < k; ++i)
         for (int ch = 0; ch < 3; ++ch)
-          row[(static_cast<size_t>(x) * k + i) * 3 + ch] = static_cast<uint8_t>(dac[c * 3 + ch] * 255 / 63);
+          row[(static_cast<size_t>(x) * k + i) * 3 + ch] =
+              static_cast<uint8_t>(dac[c * 3 + ch] * 255 / 63);
     }
     for (int i = 0; i < k; ++i) png_write_row(png, row.data());
   }

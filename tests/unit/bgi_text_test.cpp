@@ -52,7 +52,8 @@ TEST_F(BgiTest, GlyphsAtSize4LandOnWholePixels) {
       {"á", {"....", "..#.", ".#..", "....", ".##.", "...#", ".###", "#..#", ".###"}},
       {"ñ", {"....", ".#.#", "#.#.", "....", "###.", "#..#", "#..#", "#..#", "#..#"}},
       {"¿", {"....", "....", ".#..", "....", ".#..", ".#..", "#...", "#..#", ".##."}},
-      {"g", {"....", "....", "....", "....", ".###", "#..#", "#..#", "#..#", ".###", "...#", "###."}},
+      {"g",
+       {"....", "....", "....", "....", ".###", "#..#", "#..#", "#..#", ".###", "...#", "###."}},
       {"■", {".....", ".....", ".....", ".....", "#####", "#####", "#####", "#####", "#####"}},
       {"i", {"....", "....", ".#..", "....", "##..", ".#..", ".#..", ".#..", "###."}},
       {"m", {".....", ".....", ".....", ".....", "##.#.", "#.#.#", "#.#.#", "#.#.#", "#.#.#"}},
@@ -65,9 +66,9 @@ TEST_F(BgiTest, AccentedLettersAreTheirBaseLetterWithAnAccent) {
   struct Case {
     const char *letter, *base;
     int lowest_accent_row, highest_accent_row;
-  } cases[] = {{"á", "a", 0, 3}, {"é", "e", 0, 3}, {"í", "ı", 0, 3}, {"ó", "o", 0, 3},
-               {"ú", "u", 0, 3}, {"ü", "u", 0, 3}, {"ñ", "n", 0, 3}, {"Ñ", "N", 0, 1},
-               {"Á", "A", 0, 1}, {"É", "E", 0, 1}, {"Í", "I", 0, 1}, {"Ó", "O", 0, 1},
+  } cases[] = {{"á", "a", 0, 3}, {"é", "e", 0, 3},  {"í", "ı", 0, 3}, {"ó", "o", 0, 3},
+               {"ú", "u", 0, 3}, {"ü", "u", 0, 3},  {"ñ", "n", 0, 3}, {"Ñ", "N", 0, 1},
+               {"Á", "A", 0, 1}, {"É", "E", 0, 1},  {"Í", "I", 0, 1}, {"Ó", "O", 0, 1},
                {"Ú", "U", 0, 1}, {"ç", "c", 9, 10}, {"Ç", "C", 9, 10}};
   for (const Case& c : cases) {
     Pixels letter = drawn(50, 60, cp(c.letter)), base = drawn(50, 60, cp(c.base));
@@ -80,7 +81,8 @@ TEST_F(BgiTest, AccentedLettersAreTheirBaseLetterWithAnAccent) {
       EXPECT_LE(p.second, c.highest_accent_row) << c.letter;
     }
     EXPECT_GT(extra, 0) << c.letter;
-    for (const auto& p : base) EXPECT_TRUE(letter.count(p)) << c.letter << " lost a pixel of " << c.base;
+    for (const auto& p : base)
+      EXPECT_TRUE(letter.count(p)) << c.letter << " lost a pixel of " << c.base;
   }
 }
 
@@ -123,11 +125,14 @@ TEST_F(BgiTest, TextwidthIsTheDrawingsOwnAdvance) {
   struct Style {
     int size;
     int mx, dx, my, dy;
-  } styles[] = {{4, 0, 0, 0, 0}, {5, 0, 0, 0, 0}, {6, 0, 0, 0, 0}, {0, 7, 6, 1, 1}, {0, 3, 2, 8, 5}};
+  } styles[] = {
+      {4, 0, 0, 0, 0}, {5, 0, 0, 0, 0}, {6, 0, 0, 0, 0}, {0, 7, 6, 1, 1}, {0, 3, 2, 8, 5}};
   const std::string first = cp("Configuraci"), second = cp("ón ¡¡¡ El autor");
   for (const Style& st : styles) {
-    if (st.size) settextstyle(SMALL_FONT, HORIZ_DIR, st.size);
-    else user(st.mx, st.dx, st.my, st.dy);
+    if (st.size)
+      settextstyle(SMALL_FONT, HORIZ_DIR, st.size);
+    else
+      user(st.mx, st.dx, st.my, st.dy);
     Pixels whole = drawn(20, 30, first + second);
     int w = textwidth(first.c_str());
     cleardevice();
@@ -143,7 +148,8 @@ TEST_F(BgiTest, TextwidthIsTheDrawingsOwnAdvance) {
     int right = 0;
     for (const auto& p : whole) {
       right = std::max(right, p.first);
-      EXPECT_TRUE(p.first >= 0 && p.first < total && p.second >= 0 && p.second < h) << p.first << "," << p.second;
+      EXPECT_TRUE(p.first >= 0 && p.first < total && p.second >= 0 && p.second < h)
+          << p.first << "," << p.second;
     }
     EXPECT_GE(right, total - 3 * textwidth("M") / 6 - 1) << "the last glyph ends near the width";
   }
@@ -215,9 +221,11 @@ TEST_F(BgiTest, TheScreensTextsFitTheirPlaces) {
                            "  en este CDROM podrían NO FUNCIONAR si se ejcutan directamente",
                            "   Programas cuyos nombres incluyan carácteres no aceptados por",
                            "  programa elegido: recomendamos proceda a su INSTALACION a HD."})
-    EXPECT_LT(123 + textwidth(cp(note).c_str()), 500) << "the run dialog's note ends before the cancel bar";
+    EXPECT_LT(123 + textwidth(cp(note).c_str()), 500)
+        << "the run dialog's note ends before the cancel bar";
   setusercharsize(7, 6, 1, 1);
-  for (const char* name : {"DOOM II - HELL ON EARTH", "Programación en C y Pascal", "abcdefghijklmnopqrstuvwxyz"})
+  for (const char* name :
+       {"DOOM II - HELL ON EARTH", "Programación en C y Pascal", "abcdefghijklmnopqrstuvwxyz"})
     EXPECT_LE(17 + textwidth(cp(name).c_str()), 196) << "a list row: " << name;
   settextstyle(SMALL_FONT, HORIZ_DIR, 5);
   for (const char* line : {"  EL FICHERO O DIRECTORIO A", "INSTALAR NO SE HA ENCONTRADO",
@@ -236,8 +244,10 @@ std::pair<int, int> ink_along(int x, int y, const std::string& s, size_t k, int 
   std::string prefix = s.substr(0, k), ch = s.substr(k, 1);
   int p = textwidth(prefix.c_str()), w = textwidth(ch.c_str());
   int cx = x, cy = y;
-  if (dir == HORIZ_DIR) cx += p;
-  else cy += textwidth(s.c_str()) - p - w;
+  if (dir == HORIZ_DIR)
+    cx += p;
+  else
+    cy += textwidth(s.c_str()) - p - w;
   int lo = 9999, hi = -9999;
   for (const auto& [dx, dy] : drawn(cx, cy, ch)) {
     int v = dir == HORIZ_DIR ? cx + dx : cy + dy;
@@ -300,7 +310,8 @@ TEST_F(BgiTest, BlanksLineUpWithTheLettersTheyStandFor) {
     auto [u0, u1] = ink_along(m.ux, m.uy, marks_text, k, m.dir);
     auto [l0, l1] = ink_along(m.tx, m.ty, text, k, m.dir);
     std::string what = text + " [" + text[k] + "]: mark " + std::to_string(u0) + ".." +
-                       std::to_string(u1) + ", letter " + std::to_string(l0) + ".." + std::to_string(l1);
+                       std::to_string(u1) + ", letter " + std::to_string(l0) + ".." +
+                       std::to_string(l1);
     EXPECT_GE((u0 + u1) / 2, l0) << what;
     EXPECT_LE((u0 + u1) / 2, l1) << what;
     EXPECT_LE(std::abs(u0 - l0), 2) << what;
@@ -316,10 +327,12 @@ TEST_F(BgiTest, EveryCodePage850LetterHasAGlyph) {
                   u == 0xAA || u == 0xBA || u == 0xA1 || u == 0xBF || u == 0xB7 || u == 0x25A0;
     if (letter) {
       EXPECT_GT(bgi::small_font_glyph(static_cast<unsigned char>(b)).advance, 0) << std::hex << b;
-      EXPECT_FALSE(bgi::small_font_glyph(static_cast<unsigned char>(b)).strokes.empty()) << std::hex << b;
+      EXPECT_FALSE(bgi::small_font_glyph(static_cast<unsigned char>(b)).strokes.empty())
+          << std::hex << b;
     }
   }
-  for (int b = 33; b < 127; ++b) EXPECT_FALSE(bgi::small_font_glyph(static_cast<unsigned char>(b)).strokes.empty()) << b;
+  for (int b = 33; b < 127; ++b)
+    EXPECT_FALSE(bgi::small_font_glyph(static_cast<unsigned char>(b)).strokes.empty()) << b;
   for (int b = 32; b < 256; ++b)
     if (b != 127) {
       EXPECT_GT(bgi::small_font_glyph(static_cast<unsigned char>(b)).advance, 0) << b;

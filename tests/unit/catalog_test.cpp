@@ -49,8 +49,10 @@ TEST_F(Catalog, FileNameFollowsListAndCategory) {
   struct Case {
     unsigned char items_for, item_select;
     const char* name;
-  } cases[] = {{1, 1, "DATOS\\CD_D01.dat"}, {2, 7, "DATOS\\CD_W07.dat"},
-               {1, 12, "DATOS\\CD_D12.dat"}, {3, 15, "DATOS\\CD_W15.dat"}};
+  } cases[] = {{1, 1, "DATOS\\CD_D01.dat"},
+               {2, 7, "DATOS\\CD_W07.dat"},
+               {1, 12, "DATOS\\CD_D12.dat"},
+               {3, 15, "DATOS\\CD_W15.dat"}};
   for (const auto& k : cases) {
     Items_for = k.items_for;
     Item_select = k.item_select;
@@ -74,7 +76,8 @@ TEST_F(Catalog, OpensAndReadsRecordNAtItsOffset) {
     uint16_t top;
     uint8_t row;
     const char* name;
-  } cases[] = {{1, 1, "PROGRAMA 1"}, {1, 10, "PROGRAMA 10"}, {3, 4, "PROGRAMA 6"}, {10, 1, "PROGRAMA 10"}};
+  } cases[] = {
+      {1, 1, "PROGRAMA 1"}, {1, 10, "PROGRAMA 10"}, {3, 4, "PROGRAMA 6"}, {10, 1, "PROGRAMA 10"}};
   for (const auto& k : cases) {
     CurrTopLineCD_in = k.top;
     CurrRowCD_in = k.row;
@@ -102,7 +105,7 @@ TEST_F(Catalog, MissingFileGivesMinusOneAndDropsTheSelection) {
 
 TEST_F(Catalog, TextFieldsAreReadWithinTheirSize) {
   CD_FILE r = record("");
-  std::memset(r.Nombre, 'A', sizeof r.Nombre);     // no terminator anywhere
+  std::memset(r.Nombre, 'A', sizeof r.Nombre);  // no terminator anywhere
   std::memset(r.Comentario, 'c', sizeof r.Comentario);
   std::memset(r.N_Img, 'I', sizeof r.N_Img);
   std::memset(r.Dir_P, 'D', sizeof r.Dir_P);

@@ -1,4 +1,6 @@
 // The background picture loader on PCX files made here, decoded into the emulated frame buffer.
+#include "video/CD_PCX.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/cp850.h"
 #include "platform/bgi/graphics.h"
-#include "platform/dos/rtl.h"
 #include "platform/devices/vga/vga.h"
+#include "platform/dos/cp850.h"
+#include "platform/dos/rtl.h"
 #include "test_machine.h"
-#include "video/CD_PCX.h"
 #include "video/SUPERVGA.h"
 
 using namespace testing_support;
@@ -153,7 +154,8 @@ std::string uniform(uint8_t colour) {
 }
 
 TEST_F(CdPcx, NumberedPicturesAndTheRandomChoiceOfNine) {
-  for (int d = 0; d <= 9; ++d) file("zumbel0" + std::to_string(d) + ".PCX", uniform(static_cast<uint8_t>(10 + d)));
+  for (int d = 0; d <= 9; ++d)
+    file("zumbel0" + std::to_string(d) + ".PCX", uniform(static_cast<uint8_t>(10 + d)));
   Inicializa_Dibujo(3, "NADA");
   EXPECT_EQ(fb()[12345], 13);
   Inicializa_Dibujo(9, "NADA");
@@ -194,7 +196,8 @@ TEST_F(CdPcx, PicturesThatCannotBeShownEndTheProgram) {
   };
   for (const Failure& f : cases) {
     if (!f.bytes.empty()) file(f.name, f.bytes);
-    EXPECT_EXIT(Inicializa_Dibujo(-2, f.name.c_str()), ::testing::ExitedWithCode(1), f.message) << f.label;
+    EXPECT_EXIT(Inicializa_Dibujo(-2, f.name.c_str()), ::testing::ExitedWithCode(1), f.message)
+        << f.label;
   }
 }
 

@@ -24,7 +24,8 @@ Zona zona_icono(int k) {
   const int a2[3] = {198, 150, 102};
   return {d2[k % 6] - 46, d2[k % 6], a2[k / 6] - 46, a2[k / 6]};
 }
-const Zona kZonaMarco[4] = {{180, 199, 12, 31}, {201, 220, 12, 31}, {180, 199, 33, 52}, {201, 220, 33, 52}};
+const Zona kZonaMarco[4] = {
+    {180, 199, 12, 31}, {201, 220, 12, 31}, {180, 199, 33, 52}, {201, 220, 33, 52}};
 // Forward, back, down, up, with where each copy lands on the screen (x = d + X, y = a + Y).
 struct Arte {
   Zona z;
@@ -38,12 +39,12 @@ const Arte kArte[4] = {{{279, 316, 11, 29}, 1, {238, 0}, {95, 0}},
 
 // What the pictures given to the tool hold, as interface colours 240..255 (253 transparent).
 uint8_t icono_px(int k, int x, int y) {
-  if (x == 0 && y == 0) return 255;                       // top-left marker
-  if (x == 46 || y == 46) return 254;                     // the row and column never drawn
+  if (x == 0 && y == 0) return 255;    // top-left marker
+  if (x == 46 || y == 46) return 254;  // the row and column never drawn
   return static_cast<uint8_t>(240 + (k + x / 10 + y) % 13);
 }
 uint8_t marco_px(int f, int x, int y) {
-  if (x == 0 && y == 0) return 253;                       // transparent
+  if (x == 0 && y == 0) return 253;  // transparent
   return static_cast<uint8_t>(240 + f + (x > y ? 4 : 0));
 }
 uint8_t arte_px(int p, int x, int y) {
@@ -82,11 +83,13 @@ bool make_sheet_with_tool(const TempDir& src, const std::string& out) {
                std::to_string(colour_rgb(static_cast<uint8_t>(240 + i), 2)) + "\n";
   write_file(src / "colores.txt", colores);
   for (int k = 0; k < 18; ++k) write_png(src / ("icono" + two(k) + ".png"), 47, 47, icono_px, k);
-  for (int f = 0; f < 4; ++f) write_png(src / ("raton" + std::to_string(f + 1) + ".png"), 20, 20, marco_px, f);
+  for (int f = 0; f < 4; ++f)
+    write_png(src / ("raton" + std::to_string(f + 1) + ".png"), 20, 20, marco_px, f);
   const char* nombres[4] = {"adelante", "atras", "abajo", "arriba"};
   for (int p = 0; p < 4; ++p) {
     const Zona& z = kArte[p].z;
-    write_png(src / (std::string(nombres[p]) + ".png"), z.d2 - z.d1 + 1, z.a2 - z.a1 + 1, arte_px, p);
+    write_png(src / (std::string(nombres[p]) + ".png"), z.d2 - z.d1 + 1, z.a2 - z.a1 + 1, arte_px,
+              p);
   }
 #ifdef ZUMBEL_CD_TOOL
   const std::string cmd = std::string(ZUMBEL_CD_TOOL) + " icons " + src.path() + " -o " + out;
@@ -120,10 +123,12 @@ TEST_F(Icons, SheetMadeByTheToolIsRoutedToIconsFramesArtworkAndPalette) {
   for (int k = 0; k < 18; ++k)
     for (int y = 0; y < 47; ++y)
       for (int x = 0; x < 47; ++x)
-        ASSERT_EQ(Icono[k * 2209 + 47 * y + x], icono_px(k, x, y)) << "icon " << k << " at " << x << "," << y;
+        ASSERT_EQ(Icono[k * 2209 + 47 * y + x], icono_px(k, x, y))
+            << "icon " << k << " at " << x << "," << y;
   uint8_t* marcos[4] = {P_Raton1, P_Raton2, P_Raton3, P_Raton4};
   for (int f = 0; f < 4; ++f)
-    for (int i = 0; i < 400; ++i) ASSERT_EQ(marcos[f][i], marco_px(f, i % 20, i / 20)) << "frame " << f << " " << i;
+    for (int i = 0; i < 400; ++i)
+      ASSERT_EQ(marcos[f][i], marco_px(f, i % 20, i / 20)) << "frame " << f << " " << i;
   for (int p = 0; p < 4; ++p) {
     const Arte& a = kArte[p];
     for (int c = 0; c < a.n; ++c)

@@ -82,8 +82,11 @@ TEST_F(Layouts, MainScreenLabelsStandInsideTheirButtons) {
   Fichero_cd_img(1);
   Imprime_Secuencia(1);
   Fichero_cd_img(2);
-  const Rect buttons[] = {{390, 420, 505, 446}, {510, 420, 630, 446}, {390, 449, 505, 475},
-                          {510, 449, 630, 475}, {360, 210, 385, 305}};
+  const Rect buttons[] = {{390, 420, 505, 446},
+                          {510, 420, 630, 446},
+                          {390, 449, 505, 475},
+                          {510, 449, 630, 475},
+                          {360, 210, 385, 305}};
   int inside[5] = {};
   Rect ver{640, 480, -1, -1};
   for (int y = 0; y < 480; ++y)
@@ -94,7 +97,8 @@ TEST_F(Layouts, MainScreenLabelsStandInsideTheirButtons) {
         if (buttons[i].has(x, y)) {
           ++inside[i];
           found = true;
-          if (i == 4) ver = {std::min(ver.l, x), std::min(ver.t, y), std::max(ver.r, x), std::max(ver.b, y)};
+          if (i == 4)
+            ver = {std::min(ver.l, x), std::min(ver.t, y), std::max(ver.r, x), std::max(ver.b, y)};
         }
       ASSERT_TRUE(found) << "text pixel outside every labelled button at " << x << "," << y;
     }
@@ -137,23 +141,29 @@ TEST_F(Layouts, DialogsStayInsideTheirAreas) {
     std::function<void()> draw;
     Rect area;
   } cases[] = {
-      {"options dialog", [] {
+      {"options dialog",
+       [] {
          setfillstyle(SOLID_FILL, 240);
          bar(395, 140, 625, 410);
          Fichero_cd_img(4);
          Imprime_Secuencia(2);
          Fichero_cd_img(5);
-       }, {393, 138, 627, 412}},
-      {"run dialog", [] {
+       },
+       {393, 138, 627, 412}},
+      {"run dialog",
+       [] {
          Fichero_cd_img(10);
          Imprime_Secuencia(3);
          Fichero_cd_img(11);
-       }, {118, 160, 521, 335}},
-      {"install dialog", [] {
+       },
+       {118, 160, 521, 335}},
+      {"install dialog",
+       [] {
          Fichero_cd_img(20);
          Imprime_Secuencia(4);
          Fichero_cd_img(21);
-       }, {200, 212, 440, 295}},
+       },
+       {200, 212, 440, 295}},
   };
   for (const auto& k : cases) {
     fondo(7);

@@ -28,8 +28,7 @@ TEST_F(OptionsFile, MissingFileIsCreatedWithDefaultsAndReadBack) {
   EXPECT_EQ(Cd_CFG_word(CD_CFG1), 0x000D);
   std::string f = read_file(cfg_path());
   ASSERT_EQ(f.size(), 149u);
-  const std::string title =
-      "\r \n \a - ZUMBEL - \r \n Fichero de Configuraci\xA2n \r \n";
+  const std::string title = "\r \n \a - ZUMBEL - \r \n Fichero de Configuraci\xA2n \r \n";
   ASSERT_EQ(title.size(), 49u);
   EXPECT_EQ(f.substr(0, 49), title);
   EXPECT_EQ(f.substr(49, 21), std::string(21, '\0'));

@@ -1,10 +1,11 @@
+#include "platform/dos/dosfs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/dos/cp850.h"
 #include "platform/dos/dir.h"
-#include "platform/dos/dosfs.h"
 #include "platform/dos/dosio.h"
 #include "test_machine.h"
 
@@ -87,7 +88,8 @@ TEST_F(DosFiles, CurrentDirectoryPerDriveAndCurrentDrive) {
 std::vector<std::string> find_all(const char* pattern, int attrib = 0) {
   std::vector<std::string> names;
   ffblk ff;
-  for (int r = findfirst(pattern, &ff, attrib); r == 0; r = findnext(&ff)) names.push_back(ff.ff_name);
+  for (int r = findfirst(pattern, &ff, attrib); r == 0; r = findnext(&ff))
+    names.push_back(ff.ff_name);
   return names;
 }
 
@@ -96,12 +98,12 @@ TEST_F(DosFiles, FindFirstMatchesTheWayDosDoes) {
   EXPECT_EQ(find_all("JUEGOS\\TETRIS\\TETRIS.*"), V{"TETRIS.EXE"});
   EXPECT_EQ(find_all("JUEGOS\\TETRIS\\LEEME.*"), (V{"LEEME", "LEEME.TXT"}));  // no extension too
   EXPECT_EQ(find_all("JUEGOS\\TETRIS\\LEEME"), V{"LEEME"});
-  EXPECT_EQ(find_all("JUEGOS\\TETRIS\\*"), V{"LEEME"});    // no dot: names without extension
+  EXPECT_EQ(find_all("JUEGOS\\TETRIS\\*"), V{"LEEME"});  // no dot: names without extension
   EXPECT_EQ(find_all("JUEGOS\\TETRIS\\?EEM?.T?T"), V{"LEEME.TXT"});
   EXPECT_EQ(find_all("JUEGOS\\TETRIS\\*.*"), (V{"LEEME", "LEEME.TXT", "TETRIS.EXE"}));
-  EXPECT_EQ(find_all("JUEGOS\\*.*"), V{});                 // attribute 0: no directories
+  EXPECT_EQ(find_all("JUEGOS\\*.*"), V{});  // attribute 0: no directories
   EXPECT_EQ(find_all("JUEGOS\\*.*", FA_DIREC), V{"TETRIS"});
-  EXPECT_EQ(find_all("*.*"), V{});                         // a long host name is no DOS name
+  EXPECT_EQ(find_all("*.*"), V{});  // a long host name is no DOS name
   EXPECT_EQ(find_all("NOHAY\\*.*"), V{});
 }
 
@@ -111,13 +113,22 @@ TEST(DosWildcard, FieldRules) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "A", true},        {"*.*", "ABC.D", true},      {"A*.B*", "AXY.BZ", true},
-      {"A?.*", "A", true},       {"A?.*", "ABC", false},      {"*.EXE", "X.COM", false},
-      {"TETRIS.*", "TETRIS.EXE", true}, {"tetris.*", "TETRIS.EXE", true},
-      {"*", "NOEXT", true},      {"*", "X.TXT", false},       {"????????.???", "ABCDEFGH.IJK", true},
-      {"fondoá.*"_cp, "FONDOÁ.PCX"_cp, true}, {"FONDOÁ.*"_cp, "FONDOA.PCX", false},
+      {"*.*", "A", true},
+      {"*.*", "ABC.D", true},
+      {"A*.B*", "AXY.BZ", true},
+      {"A?.*", "A", true},
+      {"A?.*", "ABC", false},
+      {"*.EXE", "X.COM", false},
+      {"TETRIS.*", "TETRIS.EXE", true},
+      {"tetris.*", "TETRIS.EXE", true},
+      {"*", "NOEXT", true},
+      {"*", "X.TXT", false},
+      {"????????.???", "ABCDEFGH.IJK", true},
+      {"fondoá.*"_cp, "FONDOÁ.PCX"_cp, true},
+      {"FONDOÁ.*"_cp, "FONDOA.PCX", false},
   };
-  for (const auto& k : cases) EXPECT_EQ(dos_wildcard_match(k.pattern, k.name), k.match) << k.pattern << " " << k.name;
+  for (const auto& k : cases)
+    EXPECT_EQ(dos_wildcard_match(k.pattern, k.name), k.match) << k.pattern << " " << k.name;
 }
 
 TEST_F(DosFiles, StreamsReadWriteSeekAndLength) {

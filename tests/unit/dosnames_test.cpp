@@ -78,9 +78,9 @@ TEST_F(DosNames, ReadsOpenTheFileDosWouldOpen) {
 TEST_F(DosNames, NamesDosRefusesFailAndCreateNothing) {
   setdisk(2);  // relative names would land on C:
   std::vector<std::string> names = {
-      "C:\\ X.TXT", "C:\\   ", "C:\\LINEA.TXT\n", "C:\\LINEA.TXT\r\n", "C:\\A\x01.TXT",
-      ":", "AB:C.TXT", "1:\\X.TXT", "C:\\A:B.TXT", "C:A:",
-      "...", "...\\X.TXT", "C:\\.X", "C:\\X.Y.Z", "C:\\X..Y",
+      "C:\\ X.TXT", "C:\\   ",    "C:\\LINEA.TXT\n", "C:\\LINEA.TXT\r\n", "C:\\A\x01.TXT",
+      ":",          "AB:C.TXT",   "1:\\X.TXT",       "C:\\A:B.TXT",       "C:A:",
+      "...",        "...\\X.TXT", "C:\\.X",          "C:\\X.Y.Z",         "C:\\X..Y",
   };
   for (char ch : std::string("\"*?<>|+=;,[]")) names.push_back(std::string("C:\\A") + ch + "B.TXT");
   for (const auto& n : names) {

@@ -30,7 +30,8 @@ TEST(HostOptions, ALoneDoubleDashEndsThem) {
   ASSERT_EQ(c.action, pc::HostCommand::Run) << c.error;
   EXPECT_TRUE(c.config.headless);
   EXPECT_TRUE(c.config.mouse);
-  EXPECT_EQ(c.program_args, (std::vector<std::string>{"zumbel", "-2", "--no-mouse", "--", "--help"}));
+  EXPECT_EQ(c.program_args,
+            (std::vector<std::string>{"zumbel", "-2", "--no-mouse", "--", "--help"}));
   EXPECT_EQ(parse({"--"}).program_args, (std::vector<std::string>{"zumbel"}));
 }
 
@@ -53,10 +54,15 @@ TEST(HostOptions, HelpVersionAndRefusals) {
   EXPECT_EQ(parse({"--version"}).action, pc::HostCommand::Version);
   EXPECT_EQ(parse({"-h"}).action, pc::HostCommand::Help);
   EXPECT_EQ(parse({"--", "-h"}).program_args, (std::vector<std::string>{"zumbel", "-h"}));
-  for (auto bad : std::vector<std::vector<std::string>>{
-           {"--cd"}, {"--cd-drive", "EE"}, {"--drive", "C"}, {"--drive", "CC=/x"},
-           {"--xms-kb", "-1"}, {"--xms-kb", "70000"}, {"--sound-card", "gus"}, {"--scale", "0"},
-           {"--frobnicate"}}) {
+  for (auto bad : std::vector<std::vector<std::string>>{{"--cd"},
+                                                        {"--cd-drive", "EE"},
+                                                        {"--drive", "C"},
+                                                        {"--drive", "CC=/x"},
+                                                        {"--xms-kb", "-1"},
+                                                        {"--xms-kb", "70000"},
+                                                        {"--sound-card", "gus"},
+                                                        {"--scale", "0"},
+                                                        {"--frobnicate"}}) {
     auto c = parse(bad);
     EXPECT_EQ(c.action, pc::HostCommand::Error) << bad[0];
     EXPECT_FALSE(c.error.empty());

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/bios/bios_data.h"
-#include "platform/dos/conio.h"
 #include "platform/bios/dos.h"
-#include "platform/dos/dosio.h"
 #include "platform/bios/textscreen.h"
+#include "platform/dos/conio.h"
+#include "platform/dos/dosio.h"
 #include "platform/host/door.h"
 #include "test_machine.h"
 
@@ -31,7 +31,7 @@ int g_breaks = 0;
 int count_break() {
   ++g_breaks;
   pc::kbd_push(0x011B);  // leads the waiting program on
-  return 1;             // go on
+  return 1;              // go on
 }
 
 TEST(Machine, ClosingTheWindowRunsTheBreakRoutineOnceAtTheNextWait) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bios/pckeys.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
-#include "platform/bios/pckeys.h"
 #include "ui_machine.h"
 #include "video/SUPERVGA.h"
 
@@ -33,18 +33,18 @@ class Sequence : public ::testing::Test {
     for (int n = 0; n < 4; ++n)
       if (marcos[n]) {
         std::memset(marcos[n], 10 + n + 1, kFrameRaton);  // frame n + 1 is colour 11 + n
-        marcos[n][0] = 253;                                // its top-left pixel transparent
+        marcos[n][0] = 253;                               // its top-left pixel transparent
       }
     True_Push = 1;
   }
   // Sequence 1 of its own: overlapping buttons, two with the same hot key, one without any.
   void set_de_prueba() {
     const Make_Boton b[] = {
-        {100, 100, 130, 150, 253, 255, 254, 2, 1, 'A', 0},    // 1: hot key A
-        {120, 140, 160, 200, 253, 255, 254, 2, 1, 0, 0x20},   // 2: Alt+D, overlaps 1
-        {100, 300, 130, 350, 253, 255, 254, 2, 2, 0, 0x20},   // 3: Alt+D again
-        {400, 400, 430, 450, 253, 255, 254, 2, 1, 0, 0},      // 4: no hot key
-        {200, 100, 230, 150, 253, 255, 254, 2, 1, 0xA0, 0},   // 5: a code above 127
+        {100, 100, 130, 150, 253, 255, 254, 2, 1, 'A', 0},   // 1: hot key A
+        {120, 140, 160, 200, 253, 255, 254, 2, 1, 0, 0x20},  // 2: Alt+D, overlaps 1
+        {100, 300, 130, 350, 253, 255, 254, 2, 2, 0, 0x20},  // 3: Alt+D again
+        {400, 400, 430, 450, 253, 255, 254, 2, 1, 0, 0},     // 4: no hot key
+        {200, 100, 230, 150, 253, 255, 254, 2, 1, 0xA0, 0},  // 5: a code above 127
     };
     Libera_Memoria();
     n_Botones_Secuencia = static_cast<int16_t*>(farmalloc(sizeof(int16_t)));
@@ -68,22 +68,30 @@ TEST_F(Sequence, ResultsOfKeysAndClicks) {
     const char* what;
     std::function<void(Sequence&)> input;
     int want;
-    int next_key;      // what the caller's next getch gives, -1 for nothing waiting
-    bool still_held;   // the result came while a mouse button is still down
+    int next_key;     // what the caller's next getch gives, -1 for nothing waiting
+    bool still_held;  // the result came while a mouse button is still down
   } cases[] = {
-      {"hot key, lower case typed", [](Sequence&) { pc::kbd_push(pc::key_word(pc::kScanA, 'a')); }, 1, -1, false},
-      {"first of two equal hot keys", [](Sequence&) { pc::kbd_push(pc::key_word(0x20, 0)); }, 2, -1, false},
-      {"unmatched extended key", [](Sequence&) { pc::kbd_push(pc::key_word(0x2D, 0)); }, -1, 0x2D, false},
-      {"ordinary key", [](Sequence&) { pc::kbd_push(pc::key_word(pc::kScanZ, 'z')); }, -2, 'z', false},
-      {"code above 127 never matches", [](Sequence&) { pc::kbd_push(pc::key_word(0, 0xA0)); }, -2, 0xA0, false},
+      {"hot key, lower case typed", [](Sequence&) { pc::kbd_push(pc::key_word(pc::kScanA, 'a')); },
+       1, -1, false},
+      {"first of two equal hot keys", [](Sequence&) { pc::kbd_push(pc::key_word(0x20, 0)); }, 2, -1,
+       false},
+      {"unmatched extended key", [](Sequence&) { pc::kbd_push(pc::key_word(0x2D, 0)); }, -1, 0x2D,
+       false},
+      {"ordinary key", [](Sequence&) { pc::kbd_push(pc::key_word(pc::kScanZ, 'z')); }, -2, 'z',
+       false},
+      {"code above 127 never matches", [](Sequence&) { pc::kbd_push(pc::key_word(0, 0xA0)); }, -2,
+       0xA0, false},
       {"click inside", [](Sequence& s) { s.click(420, 410, pc::kMouseLeft, 40); }, 4, -1, false},
-      {"click on overlap: first in order", [](Sequence& s) { s.click(145, 125, pc::kMouseLeft, 40); }, 1, -1, false},
+      {"click on overlap: first in order",
+       [](Sequence& s) { s.click(145, 125, pc::kMouseLeft, 40); }, 1, -1, false},
       {"right click", [](Sequence& s) { s.click(320, 110, pc::kMouseRight, 40); }, 3, -1, false},
       {"click outside", [](Sequence& s) { s.click(600, 20, pc::kMouseLeft, 500); }, 0, -1, true},
-      {"key and click together: mouse", [](Sequence& s) {
+      {"key and click together: mouse",
+       [](Sequence& s) {
          pc::kbd_push(pc::key_word(pc::kScanZ, 'z'));
          s.click(420, 410, pc::kMouseLeft, 40);
-       }, 4, 'z', false},
+       },
+       4, 'z', false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);

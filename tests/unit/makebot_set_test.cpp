@@ -108,8 +108,8 @@ TEST(Pointer, FrameCycleOfThirteenDrawings) {
   uint8_t vez = 0;
   std::vector<int> frames;
   for (int i = 0; i < 27; ++i) frames.push_back(Avanza_Vez_Raton(vez));
-  const std::vector<int> expected = {1, 1, 2, 2, 3, 3, 4, 4, 4, 3, 3, 2, 2,
-                                     1, 1, 2, 2, 3, 3, 4, 4, 4, 3, 3, 2, 2, 1};
+  const std::vector<int> expected = {1, 1, 2, 2, 3, 3, 4, 4, 4, 3, 3, 2, 2, 1,
+                                     1, 2, 2, 3, 3, 4, 4, 4, 3, 3, 2, 2, 1};
   EXPECT_EQ(frames, expected);
   vez = 1;  // the wait sets 1 before its first drawing
   EXPECT_EQ(Avanza_Vez_Raton(vez), 1);

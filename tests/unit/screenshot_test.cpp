@@ -1,5 +1,7 @@
 // Screenshots read back with libpng: indexed pictures of each video mode with the DAC as palette,
 // and a background faded in through the program's own loader and fade.
+#include "platform/machine/screenshot.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -8,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/conio.h"
 #include "platform/bios/dos.h"
-#include "platform/machine/screenshot.h"
 #include "platform/devices/vga/vga.h"
+#include "platform/dos/conio.h"
 #include "test_machine.h"
 #include "video/CD_PCX.h"
 #include "video/SUPERVGA.h"
@@ -47,7 +48,8 @@ bool read_png(const std::string& path, Png& out) {
   int n = 0;
   if (png_get_PLTE(png, info, &pal, &n)) out.palette.assign(pal, pal + n);
   out.index.resize(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) png_read_row(png, out.index.data() + static_cast<size_t>(y) * out.width, nullptr);
+  for (int y = 0; y < out.height; ++y)
+    png_read_row(png, out.index.data() + static_cast<size_t>(y) * out.width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
   return true;
@@ -142,7 +144,8 @@ TEST_F(Screenshot, BackgroundFadedInShowsThePicturesColours) {
     file += std::string("\xCA") + colour;                               // and one of 10
   }
   file += '\x0C';
-  for (int i = 0; i < 768; ++i) file += static_cast<char>(i < 12 ? 40 * (i / 3) + 40 * (i % 3 + 1) : 0);
+  for (int i = 0; i < 768; ++i)
+    file += static_cast<char>(i < 12 ? 40 * (i / 3) + 40 * (i % 3 + 1) : 0);
   write_file(cd / "FONDO.PCX", file);
 
   SUPERVGA_init();

@@ -45,11 +45,11 @@ TEST_F(ScriptTest, KeyNames) {
   struct Case {
     const char* name;
     uint16_t word;
-  } cases[] = {{"alt+d", 0x2000}, {"alt+f3", 0x6A00}, {"alt+1", 0x7800}, {"left", 0x4B00},
-               {"right", 0x4D00}, {"up", 0x4800}, {"down", 0x5000}, {"pgup", 0x4900},
-               {"pgdn", 0x5100}, {"home", 0x4700}, {"end", 0x4F00}, {"esc", 0x011B},
-               {"backspace", 0x0E08}, {"tab", 0x0F09}, {"f1", 0x3B00}, {"ctrl+n", 0x310E},
-               {"a", 0x1E61}, {"A", 0x1E41}, {"space", 0x3920}, {"alt+f10", 0x7100}};
+  } cases[] = {{"alt+d", 0x2000},     {"alt+f3", 0x6A00}, {"alt+1", 0x7800}, {"left", 0x4B00},
+               {"right", 0x4D00},     {"up", 0x4800},     {"down", 0x5000},  {"pgup", 0x4900},
+               {"pgdn", 0x5100},      {"home", 0x4700},   {"end", 0x4F00},   {"esc", 0x011B},
+               {"backspace", 0x0E08}, {"tab", 0x0F09},    {"f1", 0x3B00},    {"ctrl+n", 0x310E},
+               {"a", 0x1E61},         {"A", 0x1E41},      {"space", 0x3920}, {"alt+f10", 0x7100}};
   for (const auto& k : cases) {
     load(std::string("key ") + k.name);
     ASSERT_EQ(polls_until_key(), 20) << k.name;

@@ -1,18 +1,19 @@
 // Graphics start-up, banks and the palette fades, watched at the card's ports.
+#include "video/SUPERVGA.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/bgi/graphics.h"
 #include "platform/bios/bios_data.h"
 #include "platform/bios/dos.h"
-#include "platform/bgi/graphics.h"
-#include "platform/machine/machine.h"
 #include "platform/bios/pckeys.h"
 #include "platform/bios/ports.h"
 #include "platform/devices/vga/vga.h"
+#include "platform/machine/machine.h"
 #include "test_machine.h"
-#include "video/SUPERVGA.h"
 
 using namespace testing_support;
 
@@ -66,7 +67,8 @@ class SuperVga : public ::testing::Test {
     for (size_t k = 0; k < g_passes.size(); ++k) {
       EXPECT_TRUE(pc::vga_in_retrace(g_passes[k].at_us)) << "pass " << k;
       if (k > 0) {
-        EXPECT_EQ(pc::vga_frame_number(g_passes[k].at_us), pc::vga_frame_number(g_passes[k - 1].at_us) + 1)
+        EXPECT_EQ(pc::vga_frame_number(g_passes[k].at_us),
+                  pc::vga_frame_number(g_passes[k - 1].at_us) + 1)
             << "pass " << k;
       }
     }
@@ -116,7 +118,8 @@ TEST_F(SuperVga, ChangeBankMovesTheWindow) {
     EXPECT_EQ(pc::vga_bank(), bank);
     static_cast<uint8_t*>(MK_FP(0xA000, 0x100))[0] = static_cast<uint8_t>(bank + 1);
   }
-  for (int bank = 0; bank < 5; ++bank) EXPECT_EQ(pc::vga_framebuffer()[bank * 0x10000 + 0x100], bank + 1);
+  for (int bank = 0; bank < 5; ++bank)
+    EXPECT_EQ(pc::vga_framebuffer()[bank * 0x10000 + 0x100], bank + 1);
   EXPECT_EQ(DetectVGA256(), 2);
 }
 
@@ -134,8 +137,7 @@ TEST_F(SuperVga, ModeThatCannotStartEndsWithTheSpanishPrompt) {
         pc::kbd_push(pc::key_for_char('x'));
         InicializaSVGA();
       },
-      ::testing::ExitedWithCode(1),
-      "Graphics error: [^\n]+\nPresione una tecla para finalizar:");
+      ::testing::ExitedWithCode(1), "Graphics error: [^\n]+\nPresione una tecla para finalizar:");
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // The emulated VGA card through the program's own ways in: ports, INT 10h and the window at
 // A000h; what the display shows through snapshots.
+#include "platform/devices/vga/vga.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "platform/bios/dos.h"
+#include "platform/devices/vga/private/vga_internal.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
-#include "platform/bios/dos.h"
 #include "platform/machine/machine.h"
-#include "platform/devices/vga/vga.h"
-#include "platform/devices/vga/private/vga_internal.h"
 #include "test_machine.h"
 
 using namespace testing_support;
@@ -115,7 +116,8 @@ TEST_F(Vga, WindowFollowsTheBankOntoTheFrameBuffer) {
     window(c.off)[0] = c.value;
   }
   const uint8_t* fb = pc::vga_framebuffer();
-  for (const auto& c : cases) EXPECT_EQ(fb[c.bank * 0x10000 + c.off], c.value) << c.bank << ":" << c.off;
+  for (const auto& c : cases)
+    EXPECT_EQ(fb[c.bank * 0x10000 + c.off], c.value) << c.bank << ":" << c.off;
 
   // A pointer into the window keeps its place in the window while the bank moves under it.
   set_bank(2);
@@ -185,7 +187,8 @@ TEST_F(Vga, Mode12hWritesGoToThePlanesOfTheMapMask) {
   uint8_t bytes[4][2]{};
   for (int x = 1; x < 16; ++x)
     for (int plane = 0; plane < 4; ++plane)
-      if (x & (1 << plane)) bytes[plane][x / 8] = static_cast<uint8_t>(bytes[plane][x / 8] | (0x80 >> (x % 8)));
+      if (x & (1 << plane))
+        bytes[plane][x / 8] = static_cast<uint8_t>(bytes[plane][x / 8] | (0x80 >> (x % 8)));
   for (int plane = 0; plane < 4; ++plane) {
     outport(0x3C4, static_cast<uint16_t>(0x0002 | (0x11 << plane) << 8));
     for (int i = 0; i < 2; ++i) {

@@ -28,20 +28,34 @@ TEST_F(Xms, EveryErrorCodeHasItsText) {
     unsigned code;
     const char* text;
   } cases[] = {
-      {0x80, "Función no implemetada."_cp}, {0x81, "VDISK Detectado."_cp},
-      {0x82, "Error en línea A20."_cp}, {0x8E, "Error general de controlador."_cp},
-      {0x8F, "Error irrecuperable."_cp}, {0x90, "HMA no existe ."_cp}, {0x91, "HMA en uso."_cp},
-      {0x92, "DX menor al parámetro /HMAMIN."_cp}, {0x93, "HMA no asignado."_cp},
-      {0x94, "Línea A20 activa."_cp}, {0xA0, "No hay suficente memoria libre."_cp},
-      {0xA1, "Handles XMS agotados."_cp}, {0xA2, "Handle no válido."_cp},
-      {0xA3, "Handle fuente no válido."_cp}, {0xA4, "Offset fuente no válido."_cp},
-      {0xA5, "Handle destino no válido."_cp}, {0xA6, "Offset destino no válido."_cp},
+      {0x80, "Función no implemetada."_cp},
+      {0x81, "VDISK Detectado."_cp},
+      {0x82, "Error en línea A20."_cp},
+      {0x8E, "Error general de controlador."_cp},
+      {0x8F, "Error irrecuperable."_cp},
+      {0x90, "HMA no existe ."_cp},
+      {0x91, "HMA en uso."_cp},
+      {0x92, "DX menor al parámetro /HMAMIN."_cp},
+      {0x93, "HMA no asignado."_cp},
+      {0x94, "Línea A20 activa."_cp},
+      {0xA0, "No hay suficente memoria libre."_cp},
+      {0xA1, "Handles XMS agotados."_cp},
+      {0xA2, "Handle no válido."_cp},
+      {0xA3, "Handle fuente no válido."_cp},
+      {0xA4, "Offset fuente no válido."_cp},
+      {0xA5, "Handle destino no válido."_cp},
+      {0xA6, "Offset destino no válido."_cp},
       {0xA7, "Tamaño para MOVE no válido ."_cp},
       {0xA8, "Se ha producido Solapamiento en la función MOVE."_cp},
-      {0xA9, "Se detecto error de paridad."_cp}, {0xAA, "No se bloqueo el EMB ."_cp},
-      {0xAB, "EMB ya bloqueado."_cp}, {0xAC, "Bloqueo por desbordamiento del contador."_cp},
-      {0xAD, "No se bloqueo el EMB."_cp}, {0xFE, "No se Reservo Memoria XMS."_cp},
-      {0xFF, "Controlador XMS ausente."_cp}, {0x83, "OK. 83 131"}, {0x00, "OK. 0 0"},
+      {0xA9, "Se detecto error de paridad."_cp},
+      {0xAA, "No se bloqueo el EMB ."_cp},
+      {0xAB, "EMB ya bloqueado."_cp},
+      {0xAC, "Bloqueo por desbordamiento del contador."_cp},
+      {0xAD, "No se bloqueo el EMB."_cp},
+      {0xFE, "No se Reservo Memoria XMS."_cp},
+      {0xFF, "Controlador XMS ausente."_cp},
+      {0x83, "OK. 83 131"},
+      {0x00, "OK. 0 0"},
       {0xC1, "OK. C1 193"},
   };
   for (const auto& k : cases) {
@@ -91,7 +105,8 @@ TEST_F(Xms, DriverFoundGivesVersionAndFreeMemory) {
   machine->console.clear();
   GetInfo(&bank);
   EXPECT_NE(machine->console.find("│   Ver. XMS. \t\t3.00.\t\t\t\t  │\n"), std::string::npos);
-  EXPECT_NE(machine->console.find("│   Memoria Libre      \t16384 Ks.\t\t\t  │\n"), std::string::npos);
+  EXPECT_NE(machine->console.find("│   Memoria Libre      \t16384 Ks.\t\t\t  │\n"),
+            std::string::npos);
 }
 
 TEST_F(Xms, MovesBeforeAllocationMoveNothing) {

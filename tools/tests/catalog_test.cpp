@@ -1,9 +1,9 @@
 // Catalogs: JSON to the binary records and back, and the records a build refuses.
 #include "catalog.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
@@ -123,8 +123,8 @@ TEST(CdCatalog, DumpReadsUnterminatedFieldsWithinTheirSize) {
 // One bad record each: what is changed, and what the refusal must name.
 struct Bad {
   const char* what;
-  std::string record;   // JSON of the second record
-  std::string names;    // text the message must hold
+  std::string record;  // JSON of the second record
+  std::string names;   // text the message must hold
 };
 
 std::string line_of(int n) { return "\"" + std::string(static_cast<size_t>(n), 'x') + "\""; }
@@ -138,21 +138,28 @@ std::string lines(int count, int length) {
 TEST(CdCatalog, BuildRefusesBadRecordsNamingRecordAndField) {
   const Bad table[] = {
       {"name of 27", R"({"Nombre": )" + line_of(27) + "}", "record 2 (\"xxx"},
-      {"name of 27", R"({"Nombre": )" + line_of(27) + "}", "field Nombre: 27 characters, at most 26"},
+      {"name of 27", R"({"Nombre": )" + line_of(27) + "}",
+       "field Nombre: 27 characters, at most 26"},
       {"comment line of 36", R"({"Nombre": "B", "Comentario": )" + lines(3, 36) + "}",
        "field Comentario line 1: 36 characters, at most 35"},
       {"33 comment lines", R"({"Nombre": "B", "Comentario": )" + lines(33, 1) + "}",
        "field Comentario: 33 lines, at most 32"},
-      {"Dir_P of 51", R"({"Nombre": "B", "Dir_P": )" + line_of(51) + "}", "field Dir_P: 51 characters, at most 50"},
-      {"N_Img of 9", R"({"Nombre": "B", "N_Img": "ABCDEFGHI"})", "field N_Img: 9 characters, at most 8"},
-      {"N_Exe of 9", R"({"Nombre": "B", "N_Exe": "ABCDEFGHI"})", "field N_Exe: 9 characters, at most 8"},
+      {"Dir_P of 51", R"({"Nombre": "B", "Dir_P": )" + line_of(51) + "}",
+       "field Dir_P: 51 characters, at most 50"},
+      {"N_Img of 9", R"({"Nombre": "B", "N_Img": "ABCDEFGHI"})",
+       "field N_Img: 9 characters, at most 8"},
+      {"N_Exe of 9", R"({"Nombre": "B", "N_Exe": "ABCDEFGHI"})",
+       "field N_Exe: 9 characters, at most 8"},
       {"N_Install of 9", R"({"Nombre": "B", "N_Install": "ABCDEFGHI"})",
        "field N_Install: 9 characters, at most 8"},
       {"euro sign", R"({"Nombre": "Precio 5 €"})", "field Nombre: character U+20AC (character 10)"},
-      {"emoji in comment", R"({"Nombre": "B", "Comentario": ["ok", "🎲"]})", "field Comentario line 2: character U+1F3B2"},
-      {"zero character", R"({"Nombre": "B", "N_Exe": "A\u0000B"})", "field N_Exe: holds a zero character"},
+      {"emoji in comment", R"({"Nombre": "B", "Comentario": ["ok", "🎲"]})",
+       "field Comentario line 2: character U+1F3B2"},
+      {"zero character", R"({"Nombre": "B", "N_Exe": "A\u0000B"})",
+       "field N_Exe: holds a zero character"},
       {"unknown field", R"({"Nombre": "B", "N_exe": "A"})", "unknown field \"N_exe\""},
-      {"unknown bit", R"({"Nombre": "B", "Typo": {"Ejecutble": true}})", "unknown field \"Ejecutble\""},
+      {"unknown bit", R"({"Nombre": "B", "Typo": {"Ejecutble": true}})",
+       "unknown field \"Ejecutble\""},
       {"bit not boolean", R"({"Nombre": "B", "Alt_Install": {"Usar_ARJ": 1}})",
        "field Alt_Install.Usar_ARJ: must be true or false"},
       {"type too big", R"({"Nombre": "B", "Typo": {"Tipo_de_Programa": 16}})",
@@ -166,14 +173,15 @@ TEST(CdCatalog, BuildRefusesBadRecordsNamingRecordAndField) {
       catalog_from_json(doc);
       ADD_FAILURE() << b.what << ": accepted";
     } catch (const cdtools::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(b.names), std::string::npos) << b.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(b.names), std::string::npos)
+          << b.what << ": " << e.what();
     }
   }
 }
 
 TEST(CdCatalog, BuildAcceptsFieldsFilledToTheirLimits) {
-  std::string doc = R"({"Programas": [{"Nombre": )" + line_of(26) + R"(, "Comentario": )" + lines(32, 35) +
-                    R"(, "Dir_P": )" + line_of(50) +
+  std::string doc = R"({"Programas": [{"Nombre": )" + line_of(26) + R"(, "Comentario": )" +
+                    lines(32, 35) + R"(, "Dir_P": )" + line_of(50) +
                     R"(, "N_Img": "ÁBCDEFGH", "N_Exe": "12345678", "N_Install": "ABCDEFGH"}]})";
   std::string dat = catalog_from_json(doc);
   CD_FILE r = record(dat, 1);
@@ -184,7 +192,8 @@ TEST(CdCatalog, BuildAcceptsFieldsFilledToTheirLimits) {
 }
 
 TEST(CdCatalog, BuildRefusesBadHeaderAndDocument) {
-  EXPECT_THROW(catalog_from_json(R"({"Cabecera": {"Nombre_del_Programa": )" + line_of(70) + "}}"), cdtools::Error);
+  EXPECT_THROW(catalog_from_json(R"({"Cabecera": {"Nombre_del_Programa": )" + line_of(70) + "}}"),
+               cdtools::Error);
   EXPECT_THROW(catalog_from_json(R"({"Cabecera": {"VerHi": 256}})"), cdtools::Error);
   EXPECT_THROW(catalog_from_json(R"({"Programs": []})"), cdtools::Error);
   EXPECT_THROW(catalog_from_json("{ not json"), cdtools::Error);
@@ -193,9 +202,10 @@ TEST(CdCatalog, BuildRefusesBadHeaderAndDocument) {
 
 TEST(CdCatalogTool, RefusedBuildWritesNothingAndKeepsTheOldFile) {
   cdtest::Scratch tmp;
-  cdtest::write(tmp / "bad.json", R"({"Programas": [{"Nombre": "Uno"}, {"Nombre": "N", "N_Exe": "DEMASIADO"}]})");
-  auto r = cdtest::run(std::string(ZUMBEL_CD_TOOL) + " catalog build " + (tmp / "bad.json") + " -o " +
-                           (tmp / "new.dat"),
+  cdtest::write(tmp / "bad.json",
+                R"({"Programas": [{"Nombre": "Uno"}, {"Nombre": "N", "N_Exe": "DEMASIADO"}]})");
+  auto r = cdtest::run(std::string(ZUMBEL_CD_TOOL) + " catalog build " + (tmp / "bad.json") +
+                           " -o " + (tmp / "new.dat"),
                        tmp);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("record 2 (\"N\"), field N_Exe"), std::string::npos) << r.err;
@@ -203,13 +213,15 @@ TEST(CdCatalogTool, RefusedBuildWritesNothingAndKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(tmp / "new.dat"));
 
   cdtest::write(tmp / "old.dat", "old contents");
-  r = cdtest::run(std::string(ZUMBEL_CD_TOOL) + " catalog build " + (tmp / "bad.json") + " -o " + (tmp / "old.dat"),
+  r = cdtest::run(std::string(ZUMBEL_CD_TOOL) + " catalog build " + (tmp / "bad.json") + " -o " +
+                      (tmp / "old.dat"),
                   tmp);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(cdtest::slurp(tmp / "old.dat"), "old contents");
   // No temporary file is left behind either.
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(tmp.dir)) files += e.path().extension() != ".txt";
+  for (auto& e : std::filesystem::directory_iterator(tmp.dir))
+    files += e.path().extension() != ".txt";
   EXPECT_EQ(files, 2);
 }
 
@@ -217,11 +229,15 @@ TEST(CdCatalogTool, DumpAndBuildThroughTheCommandLine) {
   cdtest::Scratch tmp;
   cdtest::write(tmp / "a.json", kTwoPrograms);
   std::string tool = ZUMBEL_CD_TOOL;
-  ASSERT_EQ(cdtest::run(tool + " catalog build " + (tmp / "a.json") + " -o " + (tmp / "a.dat"), tmp).status, 0);
+  ASSERT_EQ(cdtest::run(tool + " catalog build " + (tmp / "a.json") + " -o " + (tmp / "a.dat"), tmp)
+                .status,
+            0);
   auto d = cdtest::run(tool + " catalog dump " + (tmp / "a.dat"), tmp);
   ASSERT_EQ(d.status, 0) << d.err;
   cdtest::write(tmp / "b.json", d.out);
-  ASSERT_EQ(cdtest::run(tool + " catalog build " + (tmp / "b.json") + " -o " + (tmp / "b.dat"), tmp).status, 0);
+  ASSERT_EQ(cdtest::run(tool + " catalog build " + (tmp / "b.json") + " -o " + (tmp / "b.dat"), tmp)
+                .status,
+            0);
   EXPECT_EQ(cdtest::slurp(tmp / "a.dat"), cdtest::slurp(tmp / "b.dat"));
   EXPECT_EQ(cdtest::run(tool + " catalog frobnicate", tmp).status, 2);
 }

@@ -1,10 +1,10 @@
 // The demo CD as built: laid out as the system expects, every catalog entry backed by the
 // files it names, the backgrounds off the interface colours, the programs and install tools
 // working on this machine.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
 #include "icon_sheet.h"
@@ -61,12 +61,14 @@ std::vector<CD_FILE> records(const fs::path& dat) {
 }
 
 bool executable(const fs::path& p) {
-  return fs::is_regular_file(p) && (fs::status(p).permissions() & fs::perms::owner_exec) != fs::perms::none;
+  return fs::is_regular_file(p) &&
+         (fs::status(p).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
 TEST(DemoCd, IsLaidOutAsTheSystemExpects) {
-  for (const char* name : {"DATOS", "imagenes", "ZUMBEL.SND", "ZUMBEL2.IMG", "zumbel.cr1", "ZUMBEL.cr2",
-                           "zumbel/compress/xcopy", "zumbel/compress/ARJ", "zumbel/compress/PKUNZIP"})
+  for (const char* name :
+       {"DATOS", "imagenes", "ZUMBEL.SND", "ZUMBEL2.IMG", "zumbel.cr1", "ZUMBEL.cr2",
+        "zumbel/compress/xcopy", "zumbel/compress/ARJ", "zumbel/compress/PKUNZIP"})
     EXPECT_TRUE(fs::exists(kCd / name)) << name;
   for (int n = 0; n <= 8; ++n) {
     fs::path bg = kCd / ("zumbel0" + std::to_string(n) + ".PCX");
@@ -100,7 +102,8 @@ TEST(DemoCd, BothListsHaveCatalogsAndSomeAreMissing) {
 }
 
 TEST(DemoCd, EveryEntryHasWhatItNeeds) {
-  int runnable = 0, pictures16 = 0, pictures256 = 0, xcopy = 0, arj = 0, zip = 0, own = 0, missing_exe = 0;
+  int runnable = 0, pictures16 = 0, pictures256 = 0, xcopy = 0, arj = 0, zip = 0, own = 0,
+      missing_exe = 0;
   for (auto& e : fs::directory_iterator(kCd / "DATOS")) {
     for (const CD_FILE& r : records(e.path())) {
       std::string where = e.path().filename().string() + ": " + r.Nombre;
@@ -171,7 +174,7 @@ TEST(DemoCd, IconSheetUsesOnlyInterfaceColours) {
   // The four frames differ: the pointer is animated.
   EXPECT_NE(s.frames[0], s.frames[1]);
   EXPECT_NE(s.frames[1], s.frames[2]);
-  EXPECT_EQ(s.colours[0], (Rgb{0, 0, 0}));     // 240, black
+  EXPECT_EQ(s.colours[0], (Rgb{0, 0, 0}));         // 240, black
   EXPECT_EQ(s.colours[15], (Rgb{252, 252, 252}));  // 255, white
 }
 
@@ -192,7 +195,9 @@ TEST(DemoCd, ProgramsRunWithoutAKeyboard) {
     fs::path p = e.path();
     std::string rel = fs::relative(p, kCd).string();
     if (!executable(p) || rel.rfind("zumbel/", 0) == 0 || p.filename() == "INSTALAR") continue;
-    auto r = cdtest::run("cd " + p.parent_path().string() + " && timeout 10 ./" + p.filename().string() + " </dev/null", tmp);
+    auto r = cdtest::run("cd " + p.parent_path().string() + " && timeout 10 ./" +
+                             p.filename().string() + " </dev/null",
+                         tmp);
     EXPECT_EQ(r.status, 0) << rel << ": " << r.err;
     EXPECT_NE(r.out.find("==="), std::string::npos) << rel;
     EXPECT_TRUE(r.err.empty()) << rel << ": " << r.err;
@@ -211,9 +216,21 @@ struct InstallCase {
 
 TEST(DemoCd, InstallToolsUnpackAndCopy) {
   const InstallCase cases[] = {
-      {"xcopy", "UTILES/CALENDA", {"E:\\UTILES\\CALENDA\\*.*", "c:\\destino\\*.*", "/s", "/e", "/y"}, "AYUDA/CALENDA.TXT", "cp"},
-      {"ARJ", "JUEGOS/NAVAL", {"x", "-va", "E:\\JUEGOS\\NAVAL\\*.arj", "c:\\destino"}, "NAVAL", "arj"},
-      {"PKUNZIP", "JUEGOS/SERPIEN", {"-$", "-d", "E:\\JUEGOS\\SERPIEN\\*.zip", "c:\\destino"}, "SERPIEN", "unzip"},
+      {"xcopy",
+       "UTILES/CALENDA",
+       {"E:\\UTILES\\CALENDA\\*.*", "c:\\destino\\*.*", "/s", "/e", "/y"},
+       "AYUDA/CALENDA.TXT",
+       "cp"},
+      {"ARJ",
+       "JUEGOS/NAVAL",
+       {"x", "-va", "E:\\JUEGOS\\NAVAL\\*.arj", "c:\\destino"},
+       "NAVAL",
+       "arj"},
+      {"PKUNZIP",
+       "JUEGOS/SERPIEN",
+       {"-$", "-d", "E:\\JUEGOS\\SERPIEN\\*.zip", "c:\\destino"},
+       "SERPIEN",
+       "unzip"},
       {"INSTALAR", "JUEGOS/TRESRAYA", {}, nullptr, "cp"},
   };
   for (const InstallCase& c : cases) {
@@ -223,13 +240,16 @@ TEST(DemoCd, InstallToolsUnpackAndCopy) {
     }
     cdtest::Scratch tmp;
     fs::create_directories(tmp.dir / "C" / "DESTINO");
-    std::string prog = std::string(c.tool) == "INSTALAR" ? "./INSTALAR" : (kCd / "zumbel/compress" / c.tool).string();
-    std::string cmd = "cd " + (kCd / c.dir).string() + " && ZUMBEL_DRIVE_E=" + kCd.string() + " ZUMBEL_DRIVE_C=" +
-                      (tmp.dir / "C").string() + " " + prog;
+    std::string prog = std::string(c.tool) == "INSTALAR"
+                           ? "./INSTALAR"
+                           : (kCd / "zumbel/compress" / c.tool).string();
+    std::string cmd = "cd " + (kCd / c.dir).string() + " && ZUMBEL_DRIVE_E=" + kCd.string() +
+                      " ZUMBEL_DRIVE_C=" + (tmp.dir / "C").string() + " " + prog;
     for (const std::string& a : c.args) cmd += " '" + a + "'";
     auto r = cdtest::run(cmd + " </dev/null", tmp);
     EXPECT_EQ(r.status, 0) << c.tool << ": " << r.out << r.err;
-    fs::path result = c.expect ? tmp.dir / "C" / "DESTINO" / c.expect : tmp.dir / "C" / "TRESRAYA" / "TRESRAYA";
+    fs::path result =
+        c.expect ? tmp.dir / "C" / "DESTINO" / c.expect : tmp.dir / "C" / "TRESRAYA" / "TRESRAYA";
     EXPECT_TRUE(fs::exists(result)) << c.tool << ": " << r.out << r.err;
     if (fs::exists(result) && !c.expect) {
       EXPECT_TRUE(executable(result));

@@ -17,20 +17,26 @@ namespace {
 Sheet patterned() {
   Sheet s;
   for (int k = 0; k < kIcons; ++k)
-    for (int i = 0; i < kIconSide * kIconSide; ++i) s.icons[k].push_back(static_cast<uint8_t>(240 + (k + i * 7 + i / 47) % 16));
+    for (int i = 0; i < kIconSide * kIconSide; ++i)
+      s.icons[k].push_back(static_cast<uint8_t>(240 + (k + i * 7 + i / 47) % 16));
   for (int f = 0; f < kFrames; ++f)
-    for (int i = 0; i < kFrameSide * kFrameSide; ++i) s.frames[f].push_back(static_cast<uint8_t>(240 + (f * 5 + i * 3) % 16));
+    for (int i = 0; i < kFrameSide * kFrameSide; ++i)
+      s.frames[f].push_back(static_cast<uint8_t>(240 + (f * 5 + i * 3) % 16));
   for (int p = 0; p < kPieces; ++p) {
     Region r = piece_region(p);
-    for (int i = 0; i < r.w() * r.h(); ++i) s.pieces[p].push_back(static_cast<uint8_t>(240 + (p * 3 + i * 11 + i / r.w()) % 16));
+    for (int i = 0; i < r.w() * r.h(); ++i)
+      s.pieces[p].push_back(static_cast<uint8_t>(240 + (p * 3 + i * 11 + i / r.w()) % 16));
   }
-  for (int i = 0; i < 16; ++i) s.colours[i] = {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(252 - i * 4), static_cast<uint8_t>(i * 9)};
+  for (int i = 0; i < 16; ++i)
+    s.colours[i] = {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(252 - i * 4),
+                    static_cast<uint8_t>(i * 9)};
   return s;
 }
 
 void expect_same(const Sheet& a, const Sheet& b) {
   for (int k = 0; k < kIcons; ++k) EXPECT_EQ(a.icons[k], b.icons[k]) << "icon " << k;
-  for (int f = 0; f < kFrames; ++f) EXPECT_EQ(a.frames[f], b.frames[f]) << "pointer frame " << f + 1;
+  for (int f = 0; f < kFrames; ++f)
+    EXPECT_EQ(a.frames[f], b.frames[f]) << "pointer frame " << f + 1;
   for (int p = 0; p < kPieces; ++p) EXPECT_EQ(a.pieces[p], b.pieces[p]) << piece_name(p);
   EXPECT_EQ(a.colours, b.colours);
 }
@@ -61,23 +67,28 @@ TEST(CdIconSheet, PixelsSitAtTheirDistancesFromTheBottomRight) {
   Indexed pic = decode_pcx(encode_sheet(s));
   ASSERT_EQ(pic.w, kSheetW);
   ASSERT_EQ(pic.h, kSheetH);
-  auto at = [&](int d, int a) { return pic.px[static_cast<size_t>(kSheetH - a) * kSheetW + (kSheetW - d)]; };
+  auto at = [&](int d, int a) {
+    return pic.px[static_cast<size_t>(kSheetH - a) * kSheetW + (kSheetW - d)];
+  };
   for (int k = 0; k < kIcons; ++k) {
     Region r = icon_region(k);
     // Icons stand upright: their first pixel is the region's top-left corner (largest d and a).
     for (int y = 0; y < kIconSide; ++y)
-      for (int x = 0; x < kIconSide; ++x) ASSERT_EQ(at(r.d2 - x, r.a2 - y), s.icons[k][y * kIconSide + x]) << k;
+      for (int x = 0; x < kIconSide; ++x)
+        ASSERT_EQ(at(r.d2 - x, r.a2 - y), s.icons[k][y * kIconSide + x]) << k;
   }
   for (int f = 0; f < kFrames; ++f) {
     Region r = frame_region(f);
     for (int y = 0; y < kFrameSide; ++y)
-      for (int x = 0; x < kFrameSide; ++x) ASSERT_EQ(at(r.d2 - x, r.a2 - y), s.frames[f][y * kFrameSide + x]) << f;
+      for (int x = 0; x < kFrameSide; ++x)
+        ASSERT_EQ(at(r.d2 - x, r.a2 - y), s.frames[f][y * kFrameSide + x]) << f;
   }
   for (int p = 0; p < kPieces; ++p) {
     Region r = piece_region(p);
     // Artwork is drawn at screen (d + X, a + Y): screen pixel (x, y) comes from d1 + x, a1 + y.
     for (int y = 0; y < r.h(); ++y)
-      for (int x = 0; x < r.w(); ++x) ASSERT_EQ(at(r.d1 + x, r.a1 + y), s.pieces[p][y * r.w() + x]) << piece_name(p);
+      for (int x = 0; x < r.w(); ++x)
+        ASSERT_EQ(at(r.d1 + x, r.a1 + y), s.pieces[p][y * r.w() + x]) << piece_name(p);
   }
   for (int i = 0; i < 16; ++i) EXPECT_EQ(pic.palette[240 + i], s.colours[i]);
 }
@@ -92,7 +103,9 @@ TEST(CdIconSheet, ALargerSheetReadsTheSameRegions) {
   big.palette = small.palette;
   big.px.assign(static_cast<size_t>(big.w) * big.h, 7);
   for (int y = 0; y < kSheetH; ++y)
-    for (int x = 0; x < kSheetW; ++x) big.px[static_cast<size_t>(y + 11) * big.w + x + 30] = small.px[static_cast<size_t>(y) * kSheetW + x];
+    for (int x = 0; x < kSheetW; ++x)
+      big.px[static_cast<size_t>(y + 11) * big.w + x + 30] =
+          small.px[static_cast<size_t>(y) * kSheetW + x];
   expect_same(decode_sheet(encode_pcx256(big)), s);
 }
 
@@ -130,9 +143,13 @@ TEST(CdIconSheetTool, BuildExtractBuildIsByteIdentical) {
   std::filesystem::create_directories(tmp.dir / "b");
   save_sheet_sources(patterned(), tmp / "a");
   std::string tool = ZUMBEL_CD_TOOL;
-  ASSERT_EQ(cdtest::run(tool + " icons " + (tmp / "a") + " -o " + (tmp / "one.img"), tmp).status, 0);
-  ASSERT_EQ(cdtest::run(tool + " icons --extract " + (tmp / "one.img") + " " + (tmp / "b"), tmp).status, 0);
-  ASSERT_EQ(cdtest::run(tool + " icons " + (tmp / "b") + " -o " + (tmp / "two.img"), tmp).status, 0);
+  ASSERT_EQ(cdtest::run(tool + " icons " + (tmp / "a") + " -o " + (tmp / "one.img"), tmp).status,
+            0);
+  ASSERT_EQ(
+      cdtest::run(tool + " icons --extract " + (tmp / "one.img") + " " + (tmp / "b"), tmp).status,
+      0);
+  ASSERT_EQ(cdtest::run(tool + " icons " + (tmp / "b") + " -o " + (tmp / "two.img"), tmp).status,
+            0);
   EXPECT_EQ(cdtest::slurp(tmp / "one.img"), cdtest::slurp(tmp / "two.img"));
   std::filesystem::remove(tmp.dir / "b" / "arriba.png");
   auto r = cdtest::run(tool + " icons " + (tmp / "b") + " -o " + (tmp / "three.img"), tmp);

@@ -2,9 +2,9 @@
 // and by real peers (netpbm's pcxtoppm, ImageMagick), and the colour limits of the converter.
 #include "pcx.h"
 
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "atomic_file.h"
 #include "png_io.h"
@@ -16,7 +16,8 @@ using namespace cdtools;
 namespace {
 
 uint16_t le16(const std::string& s, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8));
+  return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) |
+                               (static_cast<uint8_t>(s[at + 1]) << 8));
 }
 
 // A picture with long runs (longer than 63), runs reaching the row end, and bytes from C0h up.
@@ -28,13 +29,14 @@ Indexed sample(int w, int h, int colours) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       s = s * 1103515245u + 12345u;
-      int v = y % 3 == 0 ? (y / 3) % colours                    // a whole row of one colour
-              : x > w - 9 ? colours - 1                          // a run up to the row end
-              : static_cast<int>((s >> 16) % static_cast<uint32_t>(colours));
+      int v = y % 3 == 0  ? (y / 3) % colours  // a whole row of one colour
+              : x > w - 9 ? colours - 1        // a run up to the row end
+                          : static_cast<int>((s >> 16) % static_cast<uint32_t>(colours));
       p.px.push_back(static_cast<uint8_t>(v));
     }
   for (int i = 0; i < colours; ++i)
-    p.palette.push_back({static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 13)});
+    p.palette.push_back(
+        {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 13)});
   return p;
 }
 
@@ -129,13 +131,15 @@ void check_peer(const std::string& name, const std::string& command_fmt) {
       Indexed p = sample(w, h, colours);
       cdtest::write(tmp / "x.pcx", colours == 256 ? encode_pcx256(p) : encode_pcx16(p));
       char cmd[512];
-      std::snprintf(cmd, sizeof cmd, command_fmt.c_str(), (tmp / "x.pcx").c_str(), (tmp / "x.ppm").c_str());
+      std::snprintf(cmd, sizeof cmd, command_fmt.c_str(), (tmp / "x.pcx").c_str(),
+                    (tmp / "x.ppm").c_str());
       auto r = cdtest::run(cmd, tmp);
       ASSERT_EQ(r.status, 0) << name << ": " << r.err;
       int pw = 0, ph = 0;
       std::vector<uint8_t> rgb;
       ASSERT_TRUE(read_ppm(cdtest::slurp(tmp / "x.ppm"), pw, ph, rgb))
-          << name << ": " << colours << " colours, " << w << "x" << h << ": " << cdtest::slurp(tmp / "x.ppm").substr(0, 20);
+          << name << ": " << colours << " colours, " << w << "x" << h << ": "
+          << cdtest::slurp(tmp / "x.ppm").substr(0, 20);
       ASSERT_EQ(pw, w);
       ASSERT_EQ(ph, h);
       int wrong = 0;
@@ -149,7 +153,9 @@ void check_peer(const std::string& name, const std::string& command_fmt) {
 }
 
 TEST(CdPcxPeer, NetpbmDecodesIdentically) { check_peer("pcxtoppm", "pcxtoppm %s > %s"); }
-TEST(CdPcxPeer, ImageMagickDecodesIdentically) { check_peer("convert", "convert %s -depth 8 ppm:%s"); }
+TEST(CdPcxPeer, ImageMagickDecodesIdentically) {
+  check_peer("convert", "convert %s -depth 8 ppm:%s");
+}
 
 TEST(CdQuantize, PalettePictureKeepsItsIndices) {
   cdtest::Scratch tmp;
@@ -185,7 +191,8 @@ TEST(CdQuantize, ManyColoursAreReducedToTheLimit) {
   img.h = 64;
   for (int y = 0; y < img.h; ++y)
     for (int x = 0; x < img.w; ++x)
-      img.rgba.insert(img.rgba.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y * 4), static_cast<uint8_t>(x ^ y), 255});
+      img.rgba.insert(img.rgba.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y * 4),
+                                       static_cast<uint8_t>(x ^ y), 255});
   for (int limit : {240, 16}) {
     Indexed q = to_indexed(img, limit);
     EXPECT_LE(static_cast<int>(q.palette.size()), limit);
@@ -193,10 +200,13 @@ TEST(CdQuantize, ManyColoursAreReducedToTheLimit) {
     for (size_t i = 0; i < q.px.size(); ++i) {
       ASSERT_LT(q.px[i], limit);
       Rgb c = q.palette[q.px[i]];
-      err += std::abs(c.r - img.rgba[4 * i]) + std::abs(c.g - img.rgba[4 * i + 1]) + std::abs(c.b - img.rgba[4 * i + 2]);
+      err += std::abs(c.r - img.rgba[4 * i]) + std::abs(c.g - img.rgba[4 * i + 1]) +
+             std::abs(c.b - img.rgba[4 * i + 2]);
     }
     // Mean error per channel stays small: median cut follows the colours actually used.
-    EXPECT_LT(static_cast<double>(err) / (3.0 * static_cast<double>(q.px.size())), limit == 240 ? 8 : 32) << limit;
+    EXPECT_LT(static_cast<double>(err) / (3.0 * static_cast<double>(q.px.size())),
+              limit == 240 ? 8 : 32)
+        << limit;
   }
 }
 
@@ -205,24 +215,34 @@ TEST(CdPcxTool, BackgroundIsKeptOffTheInterfaceColours) {
   std::vector<uint8_t> rgba;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x)
-      rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 255 / 319), static_cast<uint8_t>(y * 255 / 199), static_cast<uint8_t>((x + y) % 256), 255});
+      rgba.insert(rgba.end(),
+                  {static_cast<uint8_t>(x * 255 / 319), static_cast<uint8_t>(y * 255 / 199),
+                   static_cast<uint8_t>((x + y) % 256), 255});
   write_png_rgba(tmp / "bg.png", 320, 200, rgba);
   std::string tool = ZUMBEL_CD_TOOL;
-  auto r = cdtest::run(tool + " pcx " + (tmp / "bg.png") + " -o " + (tmp / "bg.pcx") + " --max-index 239", tmp);
+  auto r = cdtest::run(
+      tool + " pcx " + (tmp / "bg.png") + " -o " + (tmp / "bg.pcx") + " --max-index 239", tmp);
   ASSERT_EQ(r.status, 0) << r.err;
   Indexed bg = decode_pcx(cdtest::slurp(tmp / "bg.pcx"));
   std::set<int> used(bg.px.begin(), bg.px.end());
   EXPECT_LE(*used.rbegin(), 239);
   EXPECT_GT(used.size(), 200u);
 
-  r = cdtest::run(tool + " pcx " + (tmp / "bg.png") + " -o " + (tmp / "bg16.pcx") + " --colors 16", tmp);
+  r = cdtest::run(tool + " pcx " + (tmp / "bg.png") + " -o " + (tmp / "bg16.pcx") + " --colors 16",
+                  tmp);
   ASSERT_EQ(r.status, 0) << r.err;
   std::string f16 = cdtest::slurp(tmp / "bg16.pcx");
   EXPECT_EQ(f16[3], 1);
   EXPECT_EQ(f16[65], 4);
 
-  EXPECT_EQ(cdtest::run(tool + " pcx " + (tmp / "bg.png") + " -o " + (tmp / "x.pcx") + " --colors 16 --max-index 16", tmp).status, 1);
-  EXPECT_EQ(cdtest::run(tool + " pcx " + (tmp / "missing.png") + " -o " + (tmp / "x.pcx"), tmp).status, 1);
+  EXPECT_EQ(cdtest::run(tool + " pcx " + (tmp / "bg.png") + " -o " + (tmp / "x.pcx") +
+                            " --colors 16 --max-index 16",
+                        tmp)
+                .status,
+            1);
+  EXPECT_EQ(
+      cdtest::run(tool + " pcx " + (tmp / "missing.png") + " -o " + (tmp / "x.pcx"), tmp).status,
+      1);
   EXPECT_FALSE(std::filesystem::exists(tmp / "x.pcx"));
 }
 

@@ -2,9 +2,9 @@
 // and the WAV files it is made from.
 #include "sndbank.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
 #include "atomic_file.h"
@@ -50,7 +50,9 @@ TEST(CdSoundBank, LayoutIsWhatThePlayerReads) {
     EXPECT_EQ(pos, expect_pos) << n;
     EXPECT_EQ(len, 32 + c[n].samples.size()) << n;
     EXPECT_EQ(le(bank, pos + 24, 2), c[n].rate) << n;
-    EXPECT_EQ(std::string(bank, pos + 32, len - 32), std::string(c[n].samples.begin(), c[n].samples.end())) << n;
+    EXPECT_EQ(std::string(bank, pos + 32, len - 32),
+              std::string(c[n].samples.begin(), c[n].samples.end()))
+        << n;
     expect_pos += len;
   }
   EXPECT_EQ(bank.size(), expect_pos);
@@ -101,13 +103,17 @@ std::string wav(int channels, int bits, uint32_t rate, const std::vector<int>& f
       data += static_cast<char>((v >> 8) & 0xFF);
     }
   }
-  auto le32 = [](uint32_t x) { return std::string{char(x), char(x >> 8), char(x >> 16), char(x >> 24)}; };
+  auto le32 = [](uint32_t x) {
+    return std::string{char(x), char(x >> 8), char(x >> 16), char(x >> 24)};
+  };
   auto le16 = [](uint32_t x) { return std::string{char(x), char(x >> 8)}; };
   std::string fmt = le16(1) + le16(static_cast<uint32_t>(channels)) + le32(rate) +
-                    le32(rate * static_cast<uint32_t>(channels * bits / 8)) + le16(static_cast<uint32_t>(channels * bits / 8)) +
+                    le32(rate * static_cast<uint32_t>(channels * bits / 8)) +
+                    le16(static_cast<uint32_t>(channels * bits / 8)) +
                     le16(static_cast<uint32_t>(bits));
   std::string list = "LIST" + le32(4) + "INFO";  // a chunk to be skipped
-  std::string body = "WAVE" + list + "fmt " + le32(16) + fmt + "data" + le32(static_cast<uint32_t>(data.size())) + data;
+  std::string body = "WAVE" + list + "fmt " + le32(16) + fmt + "data" +
+                     le32(static_cast<uint32_t>(data.size())) + data;
   return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
 }
 
@@ -149,7 +155,8 @@ TEST(CdSoundBankTool, BuildsFromNineteenFilesOnly) {
   auto list = cdtest::run(tool + " sndbank --list " + (tmp / "ZUMBEL.SND"), tmp);
   EXPECT_NE(list.out.find("S18.WAV"), std::string::npos);
 
-  auto r = cdtest::run(tool + " sndbank" + args.substr(0, args.rfind(' ')) + " -o " + (tmp / "short.snd"), tmp);
+  auto r = cdtest::run(
+      tool + " sndbank" + args.substr(0, args.rfind(' ')) + " -o " + (tmp / "short.snd"), tmp);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("19 clips, 18 given"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(tmp.dir / "short.snd"));

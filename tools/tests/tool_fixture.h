@@ -1,14 +1,14 @@
 // Helpers for the tools' tests: a scratch directory, and running zumbel-cd itself.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <sys/wait.h>
 
 namespace cdtest {
 

@@ -11,22 +11,22 @@ struct TextSettings {
   int direction = 0;
   int charsize = 1;
   int mult_x = 1, div_x = 1, mult_y = 1, div_y = 1;  // the user size
-  int horiz = 0, vert = 2;                             // LEFT_TEXT, TOP_TEXT
+  int horiz = 0, vert = 2;                           // LEFT_TEXT, TOP_TEXT
 };
 
 struct State {
-  bool graphics_on = false;  // initgraph succeeded and closegraph has not run
-  bool in_text_mode = false; // restorecrtmode left the graphics state for text mode
+  bool graphics_on = false;   // initgraph succeeded and closegraph has not run
+  bool in_text_mode = false;  // restorecrtmode left the graphics state for text mode
   int driver = 0, mode = 0;
-  int error = 0;             // the code graphresult hands out
+  int error = 0;  // the code graphresult hands out
   int color = 255, bkcolor = 0;
   int fill_pattern = 1, fill_color = 255;
   uint8_t user_fill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   int line_style = 0;
   uint16_t line_bits = 0xFFFF;
   int thickness = 1;
-  int write_mode = 0;        // COPY_PUT or XOR_PUT for lines
-  int cp_x = 0, cp_y = 0;    // the current position
+  int write_mode = 0;      // COPY_PUT or XOR_PUT for lines
+  int cp_x = 0, cp_y = 0;  // the current position
   TextSettings text;
 };
 

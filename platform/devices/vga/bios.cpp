@@ -4,8 +4,8 @@
 
 #include "platform/bios/dos.h"
 #include "platform/bios/interrupts.h"
-#include "platform/devices/vga/vga.h"
 #include "platform/devices/vga/private/vga_internal.h"
+#include "platform/devices/vga/vga.h"
 
 namespace pc {
 namespace {
@@ -51,10 +51,10 @@ void palette(REGS& r, SREGS& s) {
     }
     case kGetDacBlock:
       if (auto* table = static_cast<uint8_t*>(far_to_host(make_farptr(s.es, r.x.dx))))
-        for (int i = 0; i < r.x.cx * 3 && first * 3 + i < 768; ++i) table[i] = vga_dac()[first * 3 + i];
+        for (int i = 0; i < r.x.cx * 3 && first * 3 + i < 768; ++i)
+          table[i] = vga_dac()[first * 3 + i];
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -67,21 +67,19 @@ void vesa(REGS& r) {
       }
       vga_set_mode(kModeSvga640x480x256, !(r.x.bx & kVesaNoClear));
       break;
-    case kVesaGetMode:
-      r.x.bx = static_cast<uint16_t>(vga_mode());
-      break;
+    case kVesaGetMode: r.x.bx = static_cast<uint16_t>(vga_mode()); break;
     case kVesaWindow:
       // BH 0 sets, 1 reads the position of window BL (only window A, in 64 KB steps).
       if (r.h.bl != 0) {
         r.x.ax = kVesaFailed;
         return;
       }
-      if (r.h.bh == 0) vga_set_bank(r.x.dx);
-      else r.x.dx = static_cast<uint16_t>(vga_bank());
+      if (r.h.bh == 0)
+        vga_set_bank(r.x.dx);
+      else
+        r.x.dx = static_cast<uint16_t>(vga_bank());
       break;
-    default:
-      r.x.ax = kVesaFailed;
-      return;
+    default: r.x.ax = kVesaFailed; return;
   }
   r.x.ax = kVesaOk;
 }
@@ -100,14 +98,9 @@ void service(REGS& r, SREGS& s) {
       r.h.ah = 80;
       r.h.bh = 0;
       break;
-    case kPalette:
-      palette(r, s);
-      break;
-    case kVesa:
-      vesa(r);
-      break;
-    default:
-      break;
+    case kPalette: palette(r, s); break;
+    case kVesa: vesa(r); break;
+    default: break;
   }
 }
 

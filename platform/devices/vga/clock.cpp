@@ -16,8 +16,7 @@ uint64_t frame_start(uint64_t frame) {
 }
 
 uint64_t retrace_end(uint64_t frame) {
-  return frame_start(frame) +
-         kUsPerSecond * kRetraceLines / (kFramesPerSecond * kLinesPerFrame);
+  return frame_start(frame) + kUsPerSecond * kRetraceLines / (kFramesPerSecond * kLinesPerFrame);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/devices/vga/vga.h"
 #include "platform/devices/vga/private/vga_internal.h"
+#include "platform/devices/vga/vga.h"
 
 namespace pc {
 namespace {
@@ -40,8 +40,8 @@ int g_window_plane = -1;
 
 void map_window(size_t at) {
   if (at == g_window_at) return;
-  void* p = ::mmap(g_window, kBankSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED | MAP_POPULATE, g_fd,
-                   static_cast<off_t>(at));
+  void* p = ::mmap(g_window, kBankSize, PROT_READ | PROT_WRITE,
+                   MAP_SHARED | MAP_FIXED | MAP_POPULATE, g_fd, static_cast<off_t>(at));
   if (p == MAP_FAILED) fail("zumbel: video window");
   g_window_at = at;
 }
@@ -51,7 +51,8 @@ void map_window(size_t at) {
 void vmem_init() {
   if (g_fd >= 0) return;
   g_fd = ::memfd_create("zumbel-vram", MFD_CLOEXEC);
-  if (g_fd < 0 || ::ftruncate(g_fd, static_cast<off_t>(kTotalBytes)) != 0) fail("zumbel: video memory");
+  if (g_fd < 0 || ::ftruncate(g_fd, static_cast<off_t>(kTotalBytes)) != 0)
+    fail("zumbel: video memory");
   void* lin = ::mmap(nullptr, kTotalBytes, PROT_READ | PROT_WRITE, MAP_SHARED, g_fd, 0);
   if (lin == MAP_FAILED) fail("zumbel: video memory");
   g_linear = static_cast<uint8_t*>(lin);

@@ -1,12 +1,13 @@
 // The VGA's I/O ports: the sequencer (3C4h index, 3C5h data; index 2 is the map mask of mode
 // 12h), the DAC (3C7h read index, 3C8h write index, 3C9h data: red, green, blue per entry, the
 // index moving on after blue), and input status 1 at 3DAh (bit 3 vertical retrace).
+#include "platform/bios/ports.h"
+
 #include <cstdint>
 
-#include "platform/machine/machine.h"
-#include "platform/bios/ports.h"
-#include "platform/devices/vga/vga.h"
 #include "platform/devices/vga/private/vga_internal.h"
+#include "platform/devices/vga/vga.h"
+#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 enum VgaPort : uint16_t {
   kSeqIndex = 0x3C4,
   kSeqData = 0x3C5,
-  kDacReadIndex = 0x3C7,   // write: read index; read: DAC state (0 writing, 3 reading)
+  kDacReadIndex = 0x3C7,  // write: read index; read: DAC state (0 writing, 3 reading)
   kDacWriteIndex = 0x3C8,
   kDacData = 0x3C9,
   kInputStatus1 = 0x3DA,

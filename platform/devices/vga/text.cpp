@@ -1,8 +1,8 @@
 // Text mode 3 on the display: the 80 x 25 cells of the text screen drawn with the 8 x 16 font,
 // each pixel the cell's foreground or background colour (0-15).
 #include "platform/bios/textscreen.h"
-#include "platform/devices/vga/vga.h"
 #include "platform/devices/vga/private/vga_internal.h"
+#include "platform/devices/vga/vga.h"
 
 namespace pc {
 

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "platform/host/host.h"
-#include "platform/machine/machine.h"
 #include "platform/bios/realmem.h"
 #include "platform/bios/textscreen.h"
 #include "platform/devices/vga/private/vga_internal.h"
+#include "platform/host/host.h"
+#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -45,7 +45,8 @@ void load_default_palette(int mode) {
   std::memset(g_dac, 0, sizeof g_dac);
   if (mode == kModeSvga640x480x256) {
     // The 16 colours of the text mode first, then a grey ramp.
-    static constexpr uint8_t kGrey[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+    static constexpr uint8_t kGrey[16] = {0,  5,  8,  11, 14, 17, 20, 24,
+                                          28, 32, 36, 40, 45, 50, 56, 63};
     for (int i = 0; i < 16; ++i) {
       ega_colour(kAttribute[i], g_dac + i * 3);
       for (int c = 0; c < 3; ++c) g_dac[(16 + i) * 3 + c] = kGrey[i];
@@ -58,8 +59,10 @@ void load_default_palette(int mode) {
 uint8_t eight_bits(uint8_t six) { return static_cast<uint8_t>((six * 255 + 31) / 63); }
 
 void place_window() {
-  if (g_mode == kModeVga640x480x16) vmem_show_planes(g_map_mask);
-  else vmem_show_bank(g_bank);
+  if (g_mode == kModeVga640x480x16)
+    vmem_show_planes(g_map_mask);
+  else
+    vmem_show_bank(g_bank);
 }
 
 // At the start of every frame: if the picture changed, the host shows it (a window presents
@@ -103,9 +106,12 @@ void vga_set_mode(int mode, bool clear) {
   g_mode = mode;
   g_map_mask = 0x0F;
   if (clear) {
-    if (mode == kModeSvga640x480x256) vmem_clear_svga();
-    else if (mode == kModeVga640x480x16) vmem_clear_planes();
-    else text_clear();
+    if (mode == kModeSvga640x480x256)
+      vmem_clear_svga();
+    else if (mode == kModeVga640x480x16)
+      vmem_clear_planes();
+    else
+      text_clear();
   }
   load_default_palette(mode);
   place_window();

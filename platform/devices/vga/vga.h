@@ -11,9 +11,9 @@
 namespace pc {
 
 enum VideoMode : int {
-  kModeText80x25 = 0x03,          // text mode 3
-  kModeVga640x480x16 = 0x12,      // mode 12h, four planes
-  kModeSvga640x480x256 = 0x101,   // VESA mode 101h, as the SuperVGA driver sets it
+  kModeText80x25 = 0x03,         // text mode 3
+  kModeVga640x480x16 = 0x12,     // mode 12h, four planes
+  kModeSvga640x480x256 = 0x101,  // VESA mode 101h, as the SuperVGA driver sets it
 };
 
 constexpr int kBankSize = 0x10000;

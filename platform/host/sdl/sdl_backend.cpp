@@ -71,8 +71,8 @@ class SdlBackend final : public Backend {
   std::vector<uint32_t> argb_;
   SDL_Rect shown_{0, 0, pc::kScreenW, pc::kScreenH};  // the picture's part of the texture
   uint8_t buttons_ = 0;
-  uint8_t held_release_ = 0;      // releases of presses too short for the program to see
-  uint64_t pressed_at_us_[3]{};   // when each button went down
+  uint8_t held_release_ = 0;     // releases of presses too short for the program to see
+  uint64_t pressed_at_us_[3]{};  // when each button went down
   bool video_up_ = false;
   // Audio output opens here once the sound devices have a host output.
 };
@@ -85,7 +85,8 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
   };
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     return fail("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("no display: ") + SDL_GetError());
   video_up_ = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -132,7 +133,8 @@ void SdlBackend::wait_until(uint64_t t_us) {
     uint64_t left = t_us - now;
     SDL_Event ev;
     if (left >= 1000) {
-      if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<uint64_t>(left / 1000, 100)))) handle(ev);
+      if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<uint64_t>(left / 1000, 100))))
+        handle(ev);
     } else {
       std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
@@ -163,11 +165,10 @@ void SdlBackend::mouse_moved(int x, int y) {
 
 void SdlBackend::handle(const SDL_Event& ev) {
   switch (ev.type) {
-    case SDL_QUIT:
-      close_requested();
-      break;
+    case SDL_QUIT: close_requested(); break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         redraw();
       break;
     case SDL_KEYDOWN:
@@ -180,9 +181,7 @@ void SdlBackend::handle(const SDL_Event& ev) {
       if (sdl_text_suppressed(static_cast<uint16_t>(SDL_GetModState()))) break;
       door::type_text(ev.text.text);
       break;
-    case SDL_MOUSEMOTION:
-      mouse_moved(ev.motion.x, ev.motion.y);
-      break;
+    case SDL_MOUSEMOTION: mouse_moved(ev.motion.x, ev.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       uint8_t bit = ev.button.button == SDL_BUTTON_LEFT    ? door::kLeft
@@ -203,8 +202,7 @@ void SdlBackend::handle(const SDL_Event& ev) {
       door::pointer_buttons(buttons_);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -222,7 +220,6 @@ void SdlBackend::present() {
   shown_ = {0, 0, snap_.width, snap_.height};
   SDL_UpdateTexture(texture_, &shown_, argb_.data(), snap_.width * 4);
   redraw();
-
 }
 
 void SdlBackend::redraw() {

@@ -10,7 +10,8 @@ namespace {
 // The key's name as the script spells it, without modifiers; empty when it has none.
 const char* base_name(SDL_Keycode sym, bool num_lock) {
   switch (sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return "enter";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "enter";
     case SDLK_ESCAPE: return "esc";
     case SDLK_BACKSPACE: return "backspace";
     case SDLK_TAB: return "tab";
@@ -52,7 +53,10 @@ bool ctrl_held(uint16_t mod) { return (mod & KMOD_CTRL) != 0; }
 std::optional<uint16_t> sdl_key_word(const SDL_Keysym& key) {
   uint16_t mod = key.mod;
   SDL_Keycode sym = key.sym;
-  std::string prefix = alt_held(mod) ? "alt+" : ctrl_held(mod) ? "ctrl+" : (mod & KMOD_SHIFT) ? "shift+" : "";
+  std::string prefix = alt_held(mod)        ? "alt+"
+                       : ctrl_held(mod)     ? "ctrl+"
+                       : (mod & KMOD_SHIFT) ? "shift+"
+                                            : "";
 
   if (sym >= SDLK_F1 && sym <= SDLK_F12) {
     std::string name = prefix + "f" + std::to_string(sym - SDLK_F1 + 1);
@@ -70,7 +74,8 @@ std::optional<uint16_t> sdl_key_word(const SDL_Keysym& key) {
     int row = sym == SDLK_0 ? 10 : static_cast<int>(sym - SDLK_0);
     return pc::key_word(static_cast<uint8_t>(pc::kScanAltF1 + row - 1), 0);
   }
-  if (ctrl_held(mod) && letter) return pc::key_by_name("ctrl+" + std::string(1, static_cast<char>(sym)));
+  if (ctrl_held(mod) && letter)
+    return pc::key_by_name("ctrl+" + std::string(1, static_cast<char>(sym)));
   return std::nullopt;
 }
 
