@@ -1,0 +1,102 @@
+#include "platform/machine/drive_checks.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace pc {
+namespace {
+
+bool is_dir(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+// A name in dir, found without regard to case as the DOS drives find it.
+bool holds(const std::string& dir, const char* name) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = ::readdir(d)) {
+    const char* a = e->d_name;
+    const char* b = name;
+    while (*a && *b && std::toupper(static_cast<unsigned char>(*a)) ==
+                           std::toupper(static_cast<unsigned char>(*b)))
+      ++a, ++b;
+    if (!*a && !*b) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+bool make_dirs(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i)
+    if (i == path.size() || path[i] == '/') {
+      std::string part = path.substr(0, i);
+      if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+  return is_dir(path);
+}
+
+std::string c_drive_dir(const MachineConfig& config, bool* made_on_use) {
+  *made_on_use = false;
+  std::string dir;
+  for (const auto& [letter, host] : config.drives)
+    if (std::toupper(static_cast<unsigned char>(letter)) == 'C') dir = host;
+  if (dir.empty()) {
+    dir = config.default_c_dir;
+    *made_on_use = true;
+  }
+  return dir;
+}
+
+}  // namespace
+
+bool check_cd_path(const MachineConfig& config, std::string* error) {
+  const std::string& cd = config.cd_dir;
+  if (is_dir(cd)) return true;
+  if (error)
+    *error = "the CD " + cd + (exists(cd) ? " is not a directory" : " does not exist") +
+             " (--cd names the directory that holds the CD's files)";
+  return false;
+}
+
+std::string drive_warnings(const MachineConfig& config) {
+  std::string out;
+  const std::string& cd = config.cd_dir;
+  if (!holds(cd, "DATOS") && !holds(cd, "ZUMBEL2.IMG")) {
+    out += "zumbel: warning: " + cd + " holds neither DATOS nor ZUMBEL2.IMG: it is not a CD of ours";
+    // Started from the source tree, where the demo CD is one command away.
+    if (exists(cd + "/scripts/run-demo.sh"))
+      out += "; scripts/run-demo.sh builds the demo CD and opens it";
+    out += "\n";
+  }
+  bool made_on_use = false;
+  std::string c = c_drive_dir(config, &made_on_use);
+  if (c.empty()) {
+    out += "zumbel: warning: no C: drive (neither HOME nor XDG_DATA_HOME is set): the options "
+           "will not be saved\n";
+  } else if (exists(c) && !is_dir(c)) {
+    out += "zumbel: warning: C: is " + c + ", which is not a directory: the options will not be saved\n";
+  } else if (!exists(c) && !(made_on_use && make_dirs(c))) {
+    out += "zumbel: warning: C: is " + c + ", which " +
+           (made_on_use ? "cannot be made" : "does not exist") + ": the options will not be saved\n";
+  } else if (::access(c.c_str(), W_OK) != 0) {
+    out += "zumbel: warning: C: is " + c + ", which cannot be written: the options will not be saved\n";
+  }
+  return out;
+}
+
+}  // namespace pc
