@@ -3,7 +3,8 @@
 #   bios/, devices/, bgi/ and machine/crt0.h), never the host's side of the PC (host/, the rest of
 #   machine/) nor a private/ header;
 # - the backends (host/sdl/, host/headless/) and the input script reach the PC through the door:
-#   of platform/ they include host/host.h, host/door.h and their own folder's headers only;
+#   of platform/ they include the seam's headers (host/*.h: host.h, door.h and the host-side
+#   helpers beside them) and their own folder's headers only;
 # - a private/ header is included only from its own room (and its tests).
 #   cmake -DROOT=<source dir> -P check_includes.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -28,8 +29,8 @@ function(check_file file rule)
         set(bad "the host's side of the PC")
       endif()
     elseif(rule STREQUAL "door")
-      if(inc MATCHES "^platform/" AND NOT inc STREQUAL "platform/host/host.h" AND
-         NOT inc STREQUAL "platform/host/door.h" AND NOT inc MATCHES "^${dir}/[^/]+$")
+      if(inc MATCHES "^platform/" AND NOT inc MATCHES "^platform/host/[^/]+\\.h$" AND
+         NOT inc MATCHES "^${dir}/[^/]+$")
         set(bad "past the door (use platform/host/door.h)")
       endif()
     endif()

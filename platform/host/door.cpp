@@ -19,6 +19,10 @@ bool key_down(uint16_t key_word) {
   return kbd_push(key_word);
 }
 
+bool keyboard_empty() { return kbd_empty(); }
+
+bool key_repeat(uint16_t key_word) { return kbd_empty() && key_down(key_word); }
+
 void key_up(uint16_t key_word) { keyboard_host_key(static_cast<uint8_t>(key_word >> 8), false); }
 
 bool type_char(uint8_t ch) {

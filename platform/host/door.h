@@ -19,8 +19,13 @@ namespace pc::door {
 // A key pressed: its word goes into the BIOS keyboard buffer, its scan code to the keyboard
 // controller. False when the buffer is full (the key is lost, as on the PC).
 bool key_down(uint16_t key_word);
+// The host repeats a held key: taken only while the keyboard buffer is empty, so that a key
+// let go stops at once instead of running on through the keys stored meanwhile.
+bool key_repeat(uint16_t key_word);
 // The key released: only the keyboard controller sees it (its break code).
 void key_up(uint16_t key_word);
+// True while no key waits in the BIOS keyboard buffer.
+bool keyboard_empty();
 // A typed character (code page 850 byte), as the key that types it.
 bool type_char(uint8_t ch);
 // Text typed on the host (UTF-8), character by character; characters code page 850 lacks are

@@ -10,6 +10,8 @@ void Backend::pass_time_us(uint64_t us) {
 
 void Backend::console_output(const std::string& utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  // Each write is seen at once, also through a pipe (the start-up lines while the program runs).
+  std::fflush(stdout);
 }
 
 }  // namespace host

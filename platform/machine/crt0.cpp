@@ -12,8 +12,10 @@
 #include "platform/dos/cp850.h"
 #include "platform/dos/rtl.h"
 #include "platform/host/headless/headless.h"
+#include "platform/machine/drive_checks.h"
 #include "platform/machine/hostopts.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/signals.h"
 #ifdef ZUMBEL_HAVE_SDL
 #include "platform/host/sdl/sdl_backend.h"
 #endif
@@ -37,6 +39,12 @@ int main(int argc, char* argv[]) {
     case pc::HostCommand::Run: break;
   }
 
+  std::string why_not;
+  if (!pc::check_cd_path(cmd.config, &why_not)) {
+    std::fprintf(stderr, "zumbel: %s\n", why_not.c_str());
+    return 2;
+  }
+
   std::unique_ptr<host::Backend> backend;
   if (cmd.config.headless) {
     backend = host::make_headless_backend();
@@ -53,7 +61,9 @@ int main(int argc, char* argv[]) {
       return 3;
     }
   }
+  std::fputs(pc::drive_warnings(cmd.config).c_str(), stderr);
   pc::machine_boot(cmd.config, std::move(backend));
+  pc::signals_install();
 
   // The program sees its arguments as DOS does, in code page 850.
   for (auto& a : cmd.program_args) {

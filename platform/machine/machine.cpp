@@ -18,6 +18,7 @@
 #include "platform/host/door.h"
 #include "platform/host/host.h"
 #include "platform/machine/script.h"
+#include "platform/machine/signals.h"
 
 namespace pc {
 namespace {
@@ -92,6 +93,7 @@ void machine_input_poll(Poll from) {
   uint64_t before = g_backend->now_us();
   g_backend->idle_poll();
   notify_clock();
+  signals_deliver();
   if (door::quit_requested()) deliver_break();
   uint64_t elapsed = g_backend->now_us() - before;
   if (g_script) {

@@ -29,7 +29,7 @@ struct MachineConfig {
   unsigned xms_kb = 16384;
   bool sound_blaster = true;
   bool mouse = true;
-  int scale = 2;
+  int scale = 0;  // 0: the largest that fits the screen, at most 2
   bool fullscreen = false;
 };
 

@@ -41,7 +41,8 @@ TEST(HostOptions, Defaults) {
   EXPECT_EQ(c.config.cd_drive, 'E');
   EXPECT_EQ(c.config.xms_kb, 16384u);
   EXPECT_TRUE(c.config.sound_blaster);
-  EXPECT_EQ(c.config.scale, 2);
+  EXPECT_EQ(c.config.scale, 0);  // fitted to the screen when the window opens
+  EXPECT_EQ(parse({"--scale", "3"}).config.scale, 3);
   EXPECT_EQ(c.config.default_c_dir, "/home/u/.local/share/zumbel/C");
   EXPECT_EQ(parse({}, "/xdg").config.default_c_dir, "/xdg/zumbel/C");
   EXPECT_EQ(parse({"--dos-runner", "dosbox"}).config.win_runner, "dosbox");

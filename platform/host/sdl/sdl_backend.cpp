@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "platform/host/door.h"
 #include "platform/host/sdl/sdl_keys.h"
+#include "platform/host/sdl/x11_errors.h"
+#include "platform/host/window_fit.h"
 
 namespace host {
 namespace {
@@ -35,6 +39,10 @@ class SdlBackend final : public Backend {
 
   // Up to 1 ms on the event queue, then whatever else has come.
   void idle_poll() override {
+    if (display_lost()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
     release_held_clicks();
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, 1)) handle(ev);
@@ -54,11 +62,21 @@ class SdlBackend final : public Backend {
   void wait_until(uint64_t t_us);
   void drain() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) handle(ev);
+    while (!display_lost() && SDL_PollEvent(&ev)) handle(ev);
+  }
+  // The window or its display went away: the program is asked to leave, as by a close, and
+  // the backend stops talking to the display.
+  bool display_lost() {
+    if (!lost_ && x11_display_lost()) {
+      lost_ = true;
+      door::request_quit();
+    }
+    return lost_;
   }
   void handle(const SDL_Event& ev);
   void release_held_clicks();
   void close_requested();
+  static bool on_picture(int x, int y);
   void mouse_moved(int x, int y);
   void present();
   void redraw();
@@ -71,6 +89,8 @@ class SdlBackend final : public Backend {
   std::vector<uint32_t> argb_;
   SDL_Rect shown_{0, 0, pc::kScreenW, pc::kScreenH};  // the picture's part of the texture
   uint8_t buttons_ = 0;
+  bool repeating_ = false;  // the last key down was the host's repeat
+  bool lost_ = false;       // the window or its display is gone
   uint8_t held_release_ = 0;     // releases of presses too short for the program to see
   uint64_t pressed_at_us_[3]{};  // when each button went down
   bool video_up_ = false;
@@ -83,22 +103,58 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
     close_window();
     return false;
   };
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  const bool driver_asked = set("SDL_VIDEODRIVER");
+  if (!driver_asked && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
     return fail("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  // A real display only, of the kinds the environment names: left to itself SDL tries others
+  // (their libraries print complaints) and falls back to its offscreen driver when the display
+  // named is not there, where the program would wait, unseen, for ever.
+  if (!driver_asked)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                set("DISPLAY") ? (set("WAYLAND_DISPLAY") ? "x11,wayland" : "x11") : "wayland");
+  // Signals are the platform's: each leads the program out through its shutdown.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display: ") + SDL_GetError());
   video_up_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver_asked && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return fail("no display: only SDL's " + std::string(driver) + " driver answered");
+
+  SDL_Rect usable{0, 0, pc::kScreenW, pc::kScreenH}, whole = usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  if (SDL_GetDisplayBounds(0, &whole) != 0) whole = usable;
+  WindowFit fit = fit_window(options.scale, usable.w, usable.h);
+  if (fit.reduced && !options.fullscreen)
+    std::fprintf(stderr, "zumbel: --scale %d does not fit the screen (%d x %d); using %d\n",
+                 options.scale, usable.w, usable.h, fit.scale);
+
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("zumbel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             pc::kScreenW * options.scale, pc::kScreenH * options.scale, flags);
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int w = pc::kScreenW * fit.scale, h = pc::kScreenH * fit.scale;
+  if (options.fullscreen) {
+    // Made at the desktop's size where it stands, so that the window covers the screen even
+    // where no window manager carries out the full-screen request.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    x = whole.x, y = whole.y, w = whole.w, h = whole.h;
+  }
+  window_ = SDL_CreateWindow("zumbel", x, y, w, h, flags);
   if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, pc::kScreenW, pc::kScreenH);
+  x11_errors_watch(window_);
+  // In full screen the keys a desktop takes (Alt+F1 ... Alt+F10, the list rows) reach the PC.
+  if (options.fullscreen) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+  // The picture fills the window as far as its shape allows, black bars on the rest.
   SDL_RenderSetLogicalSize(renderer_, pc::kScreenW, pc::kScreenH);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                pc::kScreenW, pc::kScreenH);
   if (!texture_) return fail(std::string("cannot make the screen texture: ") + SDL_GetError());
@@ -113,6 +169,10 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
 }
 
 void SdlBackend::close_window() {
+  if (lost_) {  // nothing is left to destroy, and a word to the display would be an error
+    texture_ = nullptr, renderer_ = nullptr, window_ = nullptr, video_up_ = false;
+    return;
+  }
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -132,7 +192,9 @@ void SdlBackend::wait_until(uint64_t t_us) {
     if (now >= t_us) break;
     uint64_t left = t_us - now;
     SDL_Event ev;
-    if (left >= 1000) {
+    if (display_lost()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(left));
+    } else if (left >= 1000) {
       if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<uint64_t>(left / 1000, 100))))
         handle(ev);
     } else {
@@ -159,27 +221,44 @@ void SdlBackend::release_held_clicks() {
 // The first close leads the program out through its own shutdown; a second one ends it at once.
 void SdlBackend::close_requested() { door::request_quit(); }
 
+// Event positions come in the picture's coordinates; the black bars around it lie outside.
+bool SdlBackend::on_picture(int x, int y) {
+  return x >= 0 && y >= 0 && x < pc::kScreenW && y < pc::kScreenH;
+}
+
 void SdlBackend::mouse_moved(int x, int y) {
-  door::pointer_move(std::clamp(x, 0, pc::kScreenW - 1), std::clamp(y, 0, pc::kScreenH - 1));
+  if (on_picture(x, y)) door::pointer_move(x, y);
 }
 
 void SdlBackend::handle(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT: close_requested(); break;
     case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
+          (ev.window.data1 < pc::kScreenW || ev.window.data2 < pc::kScreenH)) {
+        // Without a window manager nothing holds the window to its least size: a cut picture
+        // would hide buttons.
+        SDL_SetWindowSize(window_, std::max(ev.window.data1, pc::kScreenW),
+                          std::max(ev.window.data2, pc::kScreenH));
+        break;
+      }
       if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
           ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         redraw();
       break;
     case SDL_KEYDOWN:
-      if (auto word = sdl_key_word(ev.key.keysym)) door::key_down(*word);
+      repeating_ = ev.key.repeat != 0;
+      if (auto word = sdl_key_word(ev.key.keysym))
+        repeating_ ? door::key_repeat(*word) : door::key_down(*word);
       break;
     case SDL_KEYUP:
       if (auto word = sdl_key_word(ev.key.keysym)) door::key_up(*word);
       break;
     case SDL_TEXTINPUT:
       if (sdl_text_suppressed(static_cast<uint16_t>(SDL_GetModState()))) break;
-      door::type_text(ev.text.text);
+      // A held letter key repeats as text: taken, like other repeats, only into an empty buffer.
+      if (!repeating_ || door::keyboard_empty()) door::type_text(ev.text.text);
+      repeating_ = false;
       break;
     case SDL_MOUSEMOTION: mouse_moved(ev.motion.x, ev.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -188,6 +267,9 @@ void SdlBackend::handle(const SDL_Event& ev) {
                     : ev.button.button == SDL_BUTTON_RIGHT ? door::kRight
                                                            : 0;
       if (!bit) break;
+      // A press on the bars around the picture is no click; a release anywhere ends one.
+      if (ev.type == SDL_MOUSEBUTTONDOWN && !on_picture(ev.button.x, ev.button.y)) break;
+      if (ev.type == SDL_MOUSEBUTTONUP && !(buttons_ & bit)) break;
       mouse_moved(ev.button.x, ev.button.y);
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
         buttons_ = static_cast<uint8_t>(buttons_ | bit);
@@ -209,7 +291,7 @@ void SdlBackend::handle(const SDL_Event& ev) {
 // The picture through the DAC into the texture; text mode's 400 lines sit in the middle of the
 // 480, as a monitor centres them.
 void SdlBackend::present() {
-  if (!texture_) return;
+  if (!texture_ || display_lost()) return;
   door::picture(snap_);
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i)
