@@ -1,0 +1,161 @@
+// The sound output's resampler measured as a listener would hear it: tones at the rate a DOS
+// program's timer gives for 11025 Hz, taken to the host's 48000 and 44100 in pieces of odd
+// sizes, must come out clean, in tune, at their level and of the right length.
+#include "platform/audio/resampler.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <soxr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "tone_fit.h"
+
+using pc::audio::Resampler;
+using testing_support::fit_tone_middle;
+using testing_support::sine;
+
+namespace {
+
+// soxr_create fails, for the rates the resampler accepts, only when memory runs out. To run
+// the fallback, this stands in for soxr's own and refuses while asked to.
+int refuse_soxr = 0;  // how many refusals are still to give
+
+}  // namespace
+
+extern "C" soxr_t soxr_create(double in_rate, double out_rate, unsigned channels,
+                              soxr_error_t* error, soxr_io_spec_t const* io,
+                              soxr_quality_spec_t const* quality,
+                              soxr_runtime_spec_t const* runtime) {
+  if (refuse_soxr > 0) {
+    --refuse_soxr;
+    if (error) *error = "refused by the test";
+    return nullptr;
+  }
+  using Create = soxr_t (*)(double, double, unsigned, soxr_error_t*, soxr_io_spec_t const*,
+                            soxr_quality_spec_t const*, soxr_runtime_spec_t const*);
+  static auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "soxr_create"));
+  return real(in_rate, out_rate, channels, error, io, quality, runtime);
+}
+
+namespace {
+
+constexpr double kDosRate = 1193180.0 / 108;  // what a program asking for 11025 Hz gets
+constexpr double kAmplitude = 0.5;
+constexpr double kSkip = 0.1;  // seconds left off each end: the filter's start and tail
+
+// Fed in pieces of 37, 1000, none (a null pointer) and 1 sample, round and round, then flushed:
+// every way a piece can end inside the filter's blocks.
+std::vector<float> resample_in_pieces(Resampler& r, const std::vector<float>& in) {
+  static const size_t kPieces[] = {37, 1000, 0, 1};
+  std::vector<float> out;
+  size_t at = 0;
+  for (size_t i = 0; at < in.size(); ++i) {
+    size_t n = std::min(kPieces[i % 4], in.size() - at);
+    r.push(n ? in.data() + at : nullptr, n, out);
+    at += n;
+  }
+  r.flush(out);
+  return out;
+}
+
+struct ToneCase {
+  double freq, out_rate;
+};
+
+class ResamplerTone : public testing::TestWithParam<ToneCase> {};
+
+TEST_P(ResamplerTone, ComesOutCleanInTuneAtItsLevelAndOfItsLength) {
+  const auto [freq, out_rate] = GetParam();
+  std::vector<float> in = sine(freq, kDosRate, 11048, kAmplitude);  // about a second
+  Resampler r(kDosRate, out_rate);
+  std::vector<float> out = resample_in_pieces(r, in);
+
+  EXPECT_NEAR(double(out.size()), double(in.size()) * out_rate / kDosRate, 4);
+  auto fit = fit_tone_middle(out, out_rate, kSkip);
+  EXPECT_GE(fit.snr_db(), 45) << "images, noise or a glitch at a piece's edge";
+  EXPECT_LE(std::fabs(fit.pitch_error(freq)), 1e-4) << fit.freq << " Hz";
+  EXPECT_LE(std::fabs(fit.gain_db(kAmplitude)), 0.1) << "the passband does not reach the tone";
+}
+
+INSTANTIATE_TEST_SUITE_P(ResamplerFromDosRate, ResamplerTone,
+                         testing::Values(ToneCase{5000, 48000}, ToneCase{5000, 44100},
+                                         ToneCase{1000, 48000}, ToneCase{1000, 44100}),
+                         [](const auto& p) {
+                           return std::to_string(int(p.param.freq)) + "HzTo" +
+                                  std::to_string(int(p.param.out_rate));
+                         });
+
+TEST(Resampler, SameRateGivesTheInputBack) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> noise(-1, 1);
+  std::vector<float> in(5000);
+  for (float& x : in) x = noise(rng);  // every frequency up to Nyquist
+  Resampler r(kDosRate, kDosRate);
+  std::vector<float> out = resample_in_pieces(r, in);
+  ASSERT_EQ(out.size(), in.size());
+  for (size_t k = 0; k < in.size(); ++k) ASSERT_NEAR(out[k], in[k], 1e-6f) << "at " << k;
+}
+
+TEST(Resampler, AfterAFlushANewSignalComesOutAsFromANewResampler) {
+  std::vector<float> in = sine(1000, kDosRate, 3000, kAmplitude);
+  Resampler r(kDosRate, 48000);
+  std::vector<float> nothing;
+  r.flush(nothing);  // with nothing in yet
+  std::vector<float> first = resample_in_pieces(r, in);
+  r.flush(nothing);  // once more, with nothing left
+  std::vector<float> second = resample_in_pieces(r, in);
+  EXPECT_TRUE(nothing.empty());
+  EXPECT_GT(first.size(), 12000u);
+  EXPECT_EQ(second, first);
+}
+
+TEST(Resampler, DelayIsWhatTheFlushStillGives) {
+  std::vector<float> in = sine(1000, kDosRate, 2000, kAmplitude);
+  Resampler r(kDosRate, 48000);
+  std::vector<float> out;
+  r.push(in.data(), in.size(), out);
+  double owed = r.delay();
+  EXPECT_GT(owed, 0);
+  std::vector<float> tail;
+  r.flush(tail);
+  EXPECT_NEAR(double(tail.size()), owed, 1);
+  EXPECT_EQ(r.delay(), 0);
+}
+
+TEST(Resampler, RatesItCannotTakeGiveNothingAndNeverHang) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double bad[][2] = {{nan, 48000},    {11025, nan}, {inf, 48000}, {0, 48000},
+                           {-11025, 48000}, {11025, 0},   {1, 1e6},     {1e6, 1}};
+  std::vector<float> in = sine(1000, kDosRate, 100);
+  for (const auto& rates : bad) {
+    Resampler r(rates[0], rates[1]);
+    std::vector<float> out;
+    r.push(in.data(), in.size(), out);
+    r.flush(out);
+    EXPECT_TRUE(out.empty()) << rates[0] << " -> " << rates[1];
+    EXPECT_EQ(r.delay(), 0);
+  }
+}
+
+TEST(Resampler, WithoutSoxrInterpolatesLinearlyStillInTuneAndOfItsLength) {
+  refuse_soxr = 1;
+  Resampler r(kDosRate, 48000);
+  ASSERT_EQ(refuse_soxr, 0) << "soxr_create was not asked";
+  std::vector<float> in = sine(1000, kDosRate, 11048, kAmplitude);
+  std::vector<float> out = resample_in_pieces(r, in);
+
+  EXPECT_NEAR(double(out.size()), double(in.size()) * 48000 / kDosRate, 4);
+  auto fit = fit_tone_middle(out, 48000, kSkip);
+  // Straight lines between samples leave images near 10 and 12 kHz about 38 dB down.
+  EXPECT_GE(fit.snr_db(), 30);
+  EXPECT_LE(std::fabs(fit.pitch_error(1000)), 1e-4) << fit.freq << " Hz";
+  EXPECT_LE(std::fabs(fit.gain_db(kAmplitude)), 0.5);
+}
+
+}  // namespace
