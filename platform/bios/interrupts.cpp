@@ -1,6 +1,9 @@
 #include "platform/bios/interrupts.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace pc {
 namespace {
@@ -10,6 +13,16 @@ std::map<farptr_t, IntService> g_entries;
 interrupt_handler g_vectors[256];
 bool g_enabled = true;
 int (*g_ctrlbrk)() = nullptr;
+
+// The CPU's interrupt flag, across threads: the platform runs the timer routine holding it (the
+// audio pull, on the host's audio thread in a window); the program's disable() takes it and
+// enable() gives it back, so no tick comes between them.
+std::mutex g_lock;
+std::atomic<std::thread::id> g_owner{};
+
+uint64_t g_timer_changes = 0;
+
+bool held_here() { return g_owner.load() == std::this_thread::get_id(); }
 
 // The BIOS's own timer routine: it only counts ticks. Kept as a distinct address so that
 // getvect(8) before any setvect gives something that can be put back.
@@ -28,6 +41,7 @@ void interrupts_reset() {
   g_entries.clear();
   for (auto& v : g_vectors) v = nullptr;
   g_vectors[8] = bios_timer_routine;
+  if (held_here()) enable();  // a program ended inside disable()
   g_enabled = true;
   g_ctrlbrk = nullptr;
 }
@@ -39,6 +53,16 @@ interrupt_handler timer_vector() {
 }
 
 bool interrupts_enabled() { return g_enabled; }
+
+uint64_t timer_vector_changes() { return g_timer_changes; }
+
+InterruptGate::InterruptGate() : acquired_(!held_here()) {
+  if (acquired_) g_lock.lock();
+}
+
+InterruptGate::~InterruptGate() {
+  if (acquired_) g_lock.unlock();
+}
 
 }  // namespace pc
 
@@ -63,8 +87,26 @@ void farcall(farptr_t entry, REGS* regs, SREGS* segs) {
   if (segs) *segs = s;
 }
 
-interrupt_handler getvect(int intno) { return pc::g_vectors[intno & 0xFF]; }
-void setvect(int intno, interrupt_handler handler) { pc::g_vectors[intno & 0xFF] = handler; }
+// A vector changes between two ticks, never while its routine runs.
+interrupt_handler getvect(int intno) {
+  pc::InterruptGate gate;
+  return pc::g_vectors[intno & 0xFF];
+}
+void setvect(int intno, interrupt_handler handler) {
+  pc::InterruptGate gate;
+  pc::g_vectors[intno & 0xFF] = handler;
+  if ((intno & 0xFF) == 8) ++pc::g_timer_changes;
+}
 void ctrlbrk(int (*handler)()) { pc::g_ctrlbrk = handler; }
-void disable() { pc::g_enabled = false; }
-void enable() { pc::g_enabled = true; }
+void disable() {
+  if (pc::held_here()) return;
+  pc::g_lock.lock();
+  pc::g_owner.store(std::this_thread::get_id());
+  pc::g_enabled = false;
+}
+void enable() {
+  if (!pc::held_here()) return;
+  pc::g_enabled = true;
+  pc::g_owner.store(std::thread::id{});
+  pc::g_lock.unlock();
+}
