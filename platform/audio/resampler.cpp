@@ -1,87 +1,112 @@
-// The resampler over libsoxr, with a linear interpolator in reserve for when soxr cannot be set
-// up (it then fails only for want of memory).
+// The resampler: a Kaiser-windowed sinc evaluated at each output sample's exact place in the
+// input. It gives its output as steadily as the input comes (every sample as soon as the input
+// reaches half the filter past it: some 4 ms at 11047 Hz), which the sound card's pull needs,
+// where block-wise converters hold back tens of milliseconds and then give them at once.
 #include "platform/audio/resampler.h"
-
-#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <deque>
 
 namespace pc::audio {
-
 namespace {
 
-// soxr's 20-bit recipe, linear phase: images and noise some 130 dB down, far below anything
-// an 8-bit device makes.
-soxr_t make_soxr(double in_rate, double out_rate) {
-  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, SOXR_LINEAR_PHASE);
-  // Flat (within 0.01 dB) to 93% of the lower rate's Nyquist: at 11047 Hz, to 5150 Hz (a 5 kHz
-  // tone lies at 90.5%). soxr's own 91.4% starts falling at 5100 Hz (-0.8 dB at 5200); 95%
-  // would double the filter's length and so its latency.
-  quality.passband_end = 0.93;
-  soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-  // soxr's default largest transform (2^17) makes it work in blocks of some 75 ms of sound and
-  // hold back up to 120 ms of output at 48000 Hz; 2^10 brings that to blocks of 25 ms and at
-  // most 55 ms held, for about the same CPU.
-  runtime.log2_large_dft_size = 10;
-  soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-  soxr_error_t error = nullptr;
-  soxr_t s = soxr_create(in_rate, out_rate, 1, &error, &io, &quality, &runtime);
-  if (error && s) {
-    soxr_delete(s);
-    s = nullptr;
-  }
-  return s;
-}
+// Half the filter's length, in input samples at an upward ratio (more when going down): the
+// transition band is then some 5% of the input rate, so from 11047 Hz a 5 kHz tone passes flat
+// and its image at 6 kHz is 80 dB down, far below what an 8-bit device makes.
+constexpr int kHalfTaps = 48;
+constexpr int kPhases = 512;   // kernel values per input sample, interpolated between
+constexpr double kBeta = 8.0;  // Kaiser window: side lobes about 80 dB down
 
-// Something other than null to hand soxr when there is no more input yet: a null input is its
-// sign that the input has ended.
-const float kNoInput = 0;
+double bessel_i0(double x) {
+  double sum = 1, term = 1;
+  for (int k = 1; k < 40; ++k) {
+    term *= (x / (2 * k)) * (x / (2 * k));
+    sum += term;
+    if (term < 1e-12 * sum) break;
+  }
+  return sum;
+}
 
 }  // namespace
 
 struct Resampler::State {
-  soxr_t soxr = nullptr;
-  // The linear interpolator, when soxr is null: step is in_rate / out_rate; t is the time of the
-  // next output sample in input samples, counted from prev, the last sample in.
-  double step = 0, t = 0;
-  float prev = 0;
-  bool have_prev = false;
+  double step = 1;      // input samples per output sample
+  double cutoff = 0.5;  // cycles per input sample
+  int half = kHalfTaps;
+  std::vector<float> kernel;  // (2 * half + 1) * kPhases + 1 values over -half ... half
+  std::deque<float> in;       // the input still needed, from in_base on
+  uint64_t in_base = 0;
+  uint64_t in_total = 0;  // input samples pushed since the start (or the last flush)
+  uint64_t out_done = 0;  // output samples given since then
 
-  ~State() {
-    if (soxr) soxr_delete(soxr);
-  }
-
-  void linear_push(const float* in, size_t n, std::vector<float>& out) {
-    for (size_t k = 0; k < n; ++k) {
-      float x = in[k];
-      if (!have_prev) {
-        prev = x, t = 0, have_prev = true;
-        continue;
-      }
-      for (; t < 1; t += step) out.push_back(static_cast<float>(prev + (x - prev) * t));
-      t -= 1, prev = x;
+  void make_kernel() {
+    const int n = 2 * half * kPhases + 1;
+    kernel.resize(static_cast<size_t>(n) + 1);
+    const double norm = bessel_i0(kBeta);
+    for (int i = 0; i <= n; ++i) {
+      double t = static_cast<double>(i) / kPhases - half;  // input samples from the centre
+      double u = t / half;
+      double w = std::fabs(u) >= 1 ? 0 : bessel_i0(kBeta * std::sqrt(1 - u * u)) / norm;
+      double x = 2 * cutoff * t;
+      double sinc = std::fabs(x) < 1e-12 ? 1 : std::sin(M_PI * x) / (M_PI * x);
+      kernel[static_cast<size_t>(i)] = static_cast<float>(2 * cutoff * sinc * w);
     }
   }
 
-  // The last sample is held for the outputs after it, up to where the input ends.
-  void linear_flush(std::vector<float>& out) {
-    if (have_prev)
-      for (; t < 1; t += step) out.push_back(prev);
-    t = 0, prev = 0, have_prev = false;
+  float h(double t) const {  // the kernel at t input samples from an output's place
+    double f = (t + half) * kPhases;
+    if (f <= 0 || f >= 2.0 * half * kPhases) return 0;
+    size_t i = static_cast<size_t>(f);
+    float a = static_cast<float>(f - static_cast<double>(i));
+    return kernel[i] + (kernel[i + 1] - kernel[i]) * a;
+  }
+
+  float x(int64_t k) const {  // input sample k, 0 before the start and past the end
+    if (k < static_cast<int64_t>(in_base) || k >= static_cast<int64_t>(in_total)) return 0;
+    return in[static_cast<size_t>(k - static_cast<int64_t>(in_base))];
+  }
+
+  // Every output whose filter the input now covers (or all owed, at the end).
+  void produce(std::vector<float>& out, bool end) {
+    const uint64_t owed = end ? static_cast<uint64_t>(std::llround(in_total / step)) : UINT64_MAX;
+    for (;;) {
+      if (out_done >= owed) break;
+      const double pos = out_done * step;  // the output's place in the input
+      const int64_t centre = static_cast<int64_t>(std::floor(pos));
+      if (!end && centre + half >= static_cast<int64_t>(in_total)) break;
+      double sum = 0;
+      for (int64_t k = centre - half + 1; k <= centre + half; ++k) sum += x(k) * h(pos - k);
+      out.push_back(static_cast<float>(sum));
+      ++out_done;
+    }
+    // Drop the input no later output reaches.
+    const int64_t keep_from = static_cast<int64_t>(std::floor(out_done * step)) - half;
+    while (!in.empty() && static_cast<int64_t>(in_base) < keep_from) {
+      in.pop_front();
+      ++in_base;
+    }
+  }
+
+  void reset() {
+    in.clear();
+    in_base = in_total = out_done = 0;
   }
 };
 
 Resampler::Resampler(double in_rate, double out_rate) : in_rate_(in_rate), out_rate_(out_rate) {
-  // Rates soxr cannot take make it fail, or for NaN hang; beyond these ratios a block of input
-  // would make an absurd amount of output.
+  // Beyond these ratios a block of input would make an absurd amount of output.
   bool usable = std::isfinite(in_rate) && std::isfinite(out_rate) && in_rate > 0 && out_rate > 0 &&
                 out_rate / in_rate <= 65536 && in_rate / out_rate <= 65536;
   if (!usable) return;
   state_ = std::make_unique<State>();
-  state_->soxr = make_soxr(in_rate, out_rate);
-  state_->step = in_rate / out_rate;
+  State& s = *state_;
+  s.step = in_rate / out_rate;
+  // Going down, the filter stops at the output's Nyquist frequency and is as much longer.
+  const double down = std::min(1.0, out_rate / in_rate);
+  s.cutoff = 0.5 * down;
+  s.half = static_cast<int>(std::ceil(kHalfTaps / down));
+  s.make_kernel();
 }
 
 Resampler::~Resampler() = default;
@@ -90,47 +115,25 @@ Resampler& Resampler::operator=(Resampler&&) noexcept = default;
 
 void Resampler::push(const float* in, size_t n, std::vector<float>& out) {
   if (!state_ || n == 0) return;
-  if (!state_->soxr) return state_->linear_push(in, n, out);
-  double ratio = out_rate_ / in_rate_;
-  size_t used = 0;
-  // soxr takes what fits its buffers and gives what fits ours: go round until all the input is
-  // in (or soxr takes no more) and a call leaves room to spare, so no output it has ready stays
-  // behind.
-  for (;;) {
-    size_t room = static_cast<size_t>(double(n - used) * ratio) + 1024;
-    size_t at = out.size();
-    out.resize(at + room);
-    size_t idone = 0, odone = 0;
-    const float* from = used < n ? in + used : &kNoInput;
-    soxr_error_t error =
-        soxr_process(state_->soxr, from, n - used, &idone, out.data() + at, room, &odone);
-    out.resize(at + odone);
-    used += idone;
-    if (error || (odone < room && (used == n || idone == 0))) break;
-  }
+  state_->in.insert(state_->in.end(), in, in + n);
+  state_->in_total += n;
+  state_->produce(out, false);
 }
 
 void Resampler::flush(std::vector<float>& out) {
   if (!state_) return;
-  if (!state_->soxr) return state_->linear_flush(out);
-  for (;;) {
-    size_t room = static_cast<size_t>(std::max(soxr_delay(state_->soxr), 0.0)) + 1024;
-    size_t at = out.size();
-    out.resize(at + room);
-    size_t odone = 0;
-    soxr_error_t error =
-        soxr_process(state_->soxr, nullptr, 0, nullptr, out.data() + at, room, &odone);
-    out.resize(at + odone);
-    if (error || odone == 0) break;
-  }
-  // Also what keeps a second flush safe: soxr crashes when asked again after its input ended.
-  soxr_clear(state_->soxr);
+  state_->produce(out, true);
+  state_->reset();
 }
 
 double Resampler::delay() const {
   if (!state_) return 0;
-  if (state_->soxr) return soxr_delay(state_->soxr);
-  return state_->have_prev ? (1 - state_->t) / state_->step : 0;
+  return std::max(0.0, state_->in_total / state_->step - static_cast<double>(state_->out_done));
+}
+
+double Resampler::latency() const {
+  if (!state_) return 0;
+  return (state_->half + 1) / state_->step;
 }
 
 }  // namespace pc::audio

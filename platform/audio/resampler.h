@@ -32,6 +32,9 @@ class Resampler {
   // Output samples owed for the input pushed so far: the filter's latency plus what the filter
   // holds back until its next block is complete.
   double delay() const;
+  // How far, in output samples, the output runs behind the input at most: each output comes
+  // once the input reaches half the filter past it.
+  double latency() const;
 
  private:
   struct State;

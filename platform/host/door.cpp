@@ -1,5 +1,6 @@
 #include "platform/host/door.h"
 
+#include "platform/audio/mixer.h"
 #include "platform/bios/bios_data.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
@@ -53,6 +54,8 @@ void picture(Snapshot& out) {
   vga_snapshot(out);
   mouse_overlay(out);
 }
+
+void audio_pull(float* out, size_t n, int rate) { audio::pull(out, n, rate); }
 
 void reset() { g_quit_requests = 0; }
 

@@ -4,10 +4,10 @@
 //
 // In: key presses and releases (PC key words, see bios/pckeys.h), typed characters, the pointer
 // and its buttons, the user's request to end. Out: the picture with the mouse driver's pointer
-// drawn over it. (The audio the host pulls comes through here too once the sound devices have
-// a host output.)
+// drawn over it, and the sound the host pulls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -45,6 +45,11 @@ bool quit_requested();
 
 // The picture as the display shows it now, the mouse driver's pointer over it.
 void picture(Snapshot& out);
+
+// The sound the PC makes: n samples at rate Hz, mono, -1 ... 1. The host calls it for every
+// stretch of output (a window from its audio callback, headless from its virtual clock); the
+// timer's ticks that fall in those samples run first.
+void audio_pull(float* out, size_t n, int rate);
 
 // Back to no request (the machine's power-on).
 void reset();

@@ -3,17 +3,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/audio/mixer.h"
 #include "platform/bios/bios_data.h"
 #include "platform/bios/interrupts.h"
 #include "platform/bios/ports.h"
 #include "platform/bios/realmem.h"
 #include "platform/devices/keyboard.h"
+#include "platform/devices/lpt.h"
 #include "platform/devices/mouse.h"
+#include "platform/devices/pic.h"
+#include "platform/devices/pit.h"
 #include "platform/devices/sb_dsp.h"
+#include "platform/devices/speaker.h"
 #include "platform/devices/vga/vga.h"
 #include "platform/devices/xms_driver.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dosfs.h"
+#include "platform/dos/environ.h"
 #include "platform/dos/rtl.h"
 #include "platform/host/door.h"
 #include "platform/host/host.h"
@@ -57,13 +63,22 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   bios_data_reset();
   rtl_reset();
   conio_reset();
+  environ_reset();
+  // The program's own start-up finds no Sound Blaster there and takes the DAC the environment
+  // names (SONIDO=DAC), as a user of the time would have set it.
+  if (config.parallel_dac) environ_set("SONIDO", "DAC");
   drives_setup(config);
   vga_install();
   xms_install(config.xms_kb);
+  pit_install();
+  pic_install();
+  speaker_install();
+  lpt_install();
   sb_install(config.sound_blaster);
   keyboard_install();
   mouse_install(config.mouse);
   door::reset();
+  audio::mixer_reset(config.audio_out);
 
   g_script.reset();
   if (!config.script.empty() || config.headless) {
@@ -82,7 +97,8 @@ void machine_shutdown() {
   if (!g_booted) return;
   g_booted = false;
   std::fflush(stdout);
-  if (g_backend) g_backend->shutdown();
+  if (g_backend) g_backend->shutdown();  // the host's audio first: no pull comes after this
+  audio::mixer_finish();
 }
 
 const MachineConfig& machine_config() { return g_config; }

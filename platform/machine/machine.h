@@ -28,6 +28,7 @@ struct MachineConfig {
   std::string win_runner;
   unsigned xms_kb = 16384;
   bool sound_blaster = true;
+  bool parallel_dac = false;  // --sound-card lpt: the DAC on LPT1, chosen in the DOS environment
   bool mouse = true;
   int scale = 0;  // 0: the largest that fits the screen, at most 2
   bool fullscreen = false;

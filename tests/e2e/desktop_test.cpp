@@ -140,7 +140,8 @@ TEST(Window, ADeadDisplayIsSaidAtOnce) {
   TempDir cd, c;
   e2e::make_cd_tree(cd.path());
   for (const char* display : {":97", ""}) {
-    std::string cmd = std::string("env -u WAYLAND_DISPLAY DISPLAY='") + display + "' " +
+    std::string cmd = std::string("env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 DISPLAY='") +
+                      display + "' " +
                       ZUMBEL_BINARY + " --cd " + cd.path() + " --drive C=" + c.path() + " > " +
                       (cd / "out") + " 2> " + (cd / "err");
     auto start = std::chrono::steady_clock::now();

@@ -3,9 +3,7 @@
 // sizes, must come out clean, in tune, at their level and of the right length.
 #include "platform/audio/resampler.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,29 +16,6 @@
 using pc::audio::Resampler;
 using testing_support::fit_tone_middle;
 using testing_support::sine;
-
-namespace {
-
-// soxr_create fails, for the rates the resampler accepts, only when memory runs out. To run
-// the fallback, this stands in for soxr's own and refuses while asked to.
-int refuse_soxr = 0;  // how many refusals are still to give
-
-}  // namespace
-
-extern "C" soxr_t soxr_create(double in_rate, double out_rate, unsigned channels,
-                              soxr_error_t* error, soxr_io_spec_t const* io,
-                              soxr_quality_spec_t const* quality,
-                              soxr_runtime_spec_t const* runtime) {
-  if (refuse_soxr > 0) {
-    --refuse_soxr;
-    if (error) *error = "refused by the test";
-    return nullptr;
-  }
-  using Create = soxr_t (*)(double, double, unsigned, soxr_error_t*, soxr_io_spec_t const*,
-                            soxr_quality_spec_t const*, soxr_runtime_spec_t const*);
-  static auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "soxr_create"));
-  return real(in_rate, out_rate, channels, error, io, quality, runtime);
-}
 
 namespace {
 
@@ -143,19 +118,22 @@ TEST(Resampler, RatesItCannotTakeGiveNothingAndNeverHang) {
   }
 }
 
-TEST(Resampler, WithoutSoxrInterpolatesLinearlyStillInTuneAndOfItsLength) {
-  refuse_soxr = 1;
+TEST(Resampler, GivesItsOutputAsSteadilyAsTheInputComes) {
+  // A sound card's pull takes what there is: output held back and then given in a burst would
+  // leave gaps. Once the input has reached half the filter, each piece yields its share.
   Resampler r(kDosRate, 48000);
-  ASSERT_EQ(refuse_soxr, 0) << "soxr_create was not asked";
-  std::vector<float> in = sine(1000, kDosRate, 11048, kAmplitude);
-  std::vector<float> out = resample_in_pieces(r, in);
-
-  EXPECT_NEAR(double(out.size()), double(in.size()) * 48000 / kDosRate, 4);
-  auto fit = fit_tone_middle(out, 48000, kSkip);
-  // Straight lines between samples leave images near 10 and 12 kHz about 38 dB down.
-  EXPECT_GE(fit.snr_db(), 30);
-  EXPECT_LE(std::fabs(fit.pitch_error(1000)), 1e-4) << fit.freq << " Hz";
-  EXPECT_LE(std::fabs(fit.gain_db(kAmplitude)), 0.5);
+  std::vector<float> in = sine(1000, kDosRate, 11048, kAmplitude), out;
+  const size_t piece = 11;  // what 1 ms of a headless run feeds
+  size_t before = 0;
+  for (size_t at = 0; at + piece <= in.size(); at += piece) {
+    r.push(in.data() + at, piece, out);
+    const double share = piece * 48000 / kDosRate;
+    if (at >= 200) {
+      ASSERT_NEAR(double(out.size() - before), share, 1.0) << "at input " << at;
+    }
+    before = out.size();
+  }
+  EXPECT_LT(r.delay(), 48000 * 0.005) << "more than 5 ms owed";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/headless/headless.h"
 #include "platform/host/host.h"
 #include "platform/machine/machine.h"
 
@@ -44,13 +45,11 @@ inline std::string read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Virtual time like the headless backend; console output kept for the test to read.
-class RecordingBackend final : public host::Backend {
+// The headless backend's virtual time (and its sound pull); console output kept for the test to
+// read.
+class RecordingBackend final : public host::VirtualClock {
  public:
   explicit RecordingBackend(std::string* out, bool echo = false) : out_(out), echo_(echo) {}
-  uint64_t now_us() override { return now_; }
-  void idle_poll() override { now_ += 1000; }
-  void pass_time(uint32_t ms) override { now_ += ms * 1000ull; }
   // echo: also to standard error, where death tests look for a fatal message.
   void console_output(const std::string& utf8) override {
     *out_ += utf8;
@@ -58,7 +57,6 @@ class RecordingBackend final : public host::Backend {
   }
 
  private:
-  uint64_t now_ = 0;
   std::string* out_;
   bool echo_;
 };

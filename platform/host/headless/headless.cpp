@@ -1,22 +1,17 @@
 #include "platform/host/headless/headless.h"
 
+#include "platform/host/door.h"
+
 namespace host {
-namespace {
 
-class Headless final : public Backend {
- public:
-  uint64_t now_us() override { return now_us_; }
-  // An empty poll takes exactly 1 ms of virtual time.
-  void idle_poll() override { now_us_ += 1000; }
-  void pass_time(uint32_t ms) override { now_us_ += static_cast<uint64_t>(ms) * 1000; }
-  void pass_time_us(uint64_t us) override { now_us_ += us; }
+void VirtualClock::advance(uint64_t us) {
+  now_us_ += us;
+  const uint64_t due = now_us_ * kAudioRate / 1000000 - pulled_;
+  scratch_.resize(due);
+  pc::door::audio_pull(scratch_.data(), due, kAudioRate);
+  pulled_ += due;
+}
 
- private:
-  uint64_t now_us_ = 0;
-};
-
-}  // namespace
-
-std::unique_ptr<Backend> make_headless_backend() { return std::make_unique<Headless>(); }
+std::unique_ptr<Backend> make_headless_backend() { return std::make_unique<VirtualClock>(); }
 
 }  // namespace host

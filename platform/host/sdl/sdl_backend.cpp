@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host/door.h"
+#include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/x11_errors.h"
 #include "platform/host/window_fit.h"
@@ -28,7 +29,10 @@ constexpr uint64_t kShortestPressUs = 20000;
 
 class SdlBackend final : public Backend {
  public:
-  ~SdlBackend() override { close_window(); }
+  ~SdlBackend() override {
+    audio_.close();
+    close_window();
+  }
 
   bool open(const WindowOptions& options, std::string* error);
 
@@ -47,6 +51,7 @@ class SdlBackend final : public Backend {
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, 1)) handle(ev);
     drain();
+    if (!audio_.playing()) audio_.pull_without_device(now_us());
   }
 
   void pass_time(uint32_t ms) override { wait_until(now_us() + static_cast<uint64_t>(ms) * 1000); }
@@ -55,7 +60,10 @@ class SdlBackend final : public Backend {
   // Called by the card at the start of a frame whose picture changed.
   void display_changed() override { present(); }
 
-  void shutdown() override { close_window(); }
+  void shutdown() override {
+    audio_.close();
+    close_window();
+  }
 
  private:
   void close_window();
@@ -91,10 +99,10 @@ class SdlBackend final : public Backend {
   uint8_t buttons_ = 0;
   bool repeating_ = false;  // the last key down was the host's repeat
   bool lost_ = false;       // the window or its display is gone
+  SdlAudio audio_;
   uint8_t held_release_ = 0;     // releases of presses too short for the program to see
   uint64_t pressed_at_us_[3]{};  // when each button went down
   bool video_up_ = false;
-  // Audio output opens here once the sound devices have a host output.
 };
 
 bool SdlBackend::open(const WindowOptions& options, std::string* error) {
@@ -164,6 +172,7 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
   // The mouse driver draws its pointer into the picture; the host's would be a second one.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
+  audio_.open();  // without a sound device the program runs on, silent
   start_ = Clock::now();
   return true;
 }
@@ -200,6 +209,7 @@ void SdlBackend::wait_until(uint64_t t_us) {
     } else {
       std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
+    if (!audio_.playing()) audio_.pull_without_device(now_us());
   }
   drain();
 }
@@ -234,7 +244,8 @@ void SdlBackend::handle(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT: close_requested(); break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+          !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) &&
           (ev.window.data1 < pc::kScreenW || ev.window.data2 < pc::kScreenH)) {
         // Without a window manager nothing holds the window to its least size: a cut picture
         // would hide buttons.

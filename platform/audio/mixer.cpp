@@ -1,0 +1,218 @@
+#include "platform/audio/mixer.h"
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/capture.h"
+#include "platform/audio/resampler.h"
+#include "platform/bios/interrupts.h"
+#include "platform/devices/lpt.h"
+#include "platform/devices/pic.h"
+#include "platform/devices/pit.h"
+#include "platform/devices/sb_dsp.h"
+#include "platform/devices/speaker.h"
+
+namespace pc::audio {
+namespace {
+
+constexpr float kGain = 0.8f;
+constexpr float kToneLevel = 0.3f;
+constexpr size_t kFifoMax = 1 << 16;  // a second and more: anything beyond is a stall, dropped
+
+// A level a device holds, counted only once the device has been given a byte this playback.
+struct Dac {
+  float level = 0;
+  bool active = false;
+  void set(uint8_t b) {
+    level = (static_cast<int>(b) - 128) / 128.0f;
+    active = true;
+  }
+};
+
+// Takes the speaker's one-shot levels (which sit off zero) down to what is heard.
+struct DcBlock {
+  float x1 = 0, y1 = 0;
+  float operator()(float x) {
+    float y = x - x1 + 0.995f * y1;
+    x1 = x;
+    y1 = y;
+    return y;
+  }
+};
+
+struct State {
+  bool streaming = false;   // a routine of the program is on the timer vector
+  uint64_t vector_set = 0;  // the setting of the vector the stream runs with
+  uint32_t divisor = 0;     // channel 0's divisor the stream runs at
+  int rate = 0;             // the host's output rate
+  uint64_t ticks_done = 0;  // ticks run, and output samples asked for, since the stream began
+  uint64_t out_done = 0;
+  uint64_t shots_seen = 0;  // channel 2's loads when last looked at
+  std::unique_ptr<Resampler> resampler;
+  std::vector<float> ticks;  // one level per tick, for the resampler
+  std::vector<float> made;   // the resampler's output
+  std::deque<float> fifo;    // output waiting for the host
+  Dac sb, lpt;
+  DcBlock speaker_dc;
+  double tone_phase = 0;  // sound()'s square wave, 0 ... 1
+  Capture capture;
+  int playbacks = 0;
+};
+
+State g;
+
+uint32_t capture_rate() { return kPitHz / pit_divisor0(); }
+
+void sb_byte(uint8_t b) {
+  g.sb.set(b);
+  g.capture.add(b, capture_rate());
+}
+
+void lpt_byte(uint8_t b) {
+  g.lpt.set(b);
+  g.capture.add(b, capture_rate());
+}
+
+void drain_into_fifo() {
+  for (float v : g.made) g.fifo.push_back(v);
+  g.made.clear();
+  while (g.fifo.size() > kFifoMax) g.fifo.pop_front();
+}
+
+void end_stream() {
+  if (g.resampler) {
+    g.resampler->flush(g.made);
+    drain_into_fifo();
+    g.resampler.reset();
+  }
+}
+
+void begin_stream(uint32_t divisor, int rate) {
+  end_stream();
+  g.divisor = divisor;
+  g.rate = rate;
+  g.ticks_done = g.out_done = 0;
+  g.resampler = std::make_unique<Resampler>(static_cast<double>(kPitHz) / divisor, rate);
+  // The playback starts that much later on the card, so that its output, which comes that much
+  // behind the ticks, never runs out in the middle of a pull.
+  // (A timer still at the BIOS's 18.2 Hz, before the program sets its rate, is no sound.)
+  const size_t lag = static_cast<size_t>(std::ceil(g.resampler->latency()));
+  if (lag < static_cast<size_t>(rate / 20) && g.fifo.size() < lag)
+    g.fifo.insert(g.fifo.end(), lag - g.fifo.size(), 0.0f);
+}
+
+// One tick of channel 0: the timer interrupt (when the controller lets it through), then the
+// devices' levels as they stand after it.
+float tick() {
+  if (pic_timer_tick()) {
+    if (interrupt_handler routine = timer_vector()) routine();
+  }
+  PitChannel2 c2 = pit_channel2();
+  bool shot = c2.loads != g.shots_seen && c2.mode == 0;
+  g.shots_seen = c2.loads;
+  if (shot) g.capture.add(static_cast<uint8_t>(c2.count), capture_rate());
+  float level = 0;
+  if (g.sb.active) level += g.sb.level;
+  if (g.lpt.active) level += g.lpt.level;
+  if (c2.mode == 0) level += g.speaker_dc(speaker_one_shot_level(shot, c2.count, g.divisor));
+  return level * kGain;
+}
+
+void run_stream(size_t n, int rate) {
+  uint32_t divisor = pit_divisor0();
+  if (!g.resampler || divisor != g.divisor || rate != g.rate) begin_stream(divisor, rate);
+  // The ticks of channel 0 that fall in these n samples, counted exactly from the stream's start.
+  const uint64_t target = (g.out_done + n) * kPitHz / (static_cast<uint64_t>(divisor) * rate);
+  g.ticks.clear();
+  while (g.ticks_done < target) {
+    g.ticks.push_back(tick());
+    ++g.ticks_done;
+  }
+  g.out_done += n;
+  g.resampler->push(g.ticks.data(), g.ticks.size(), g.made);
+  drain_into_fifo();
+}
+
+void add_tone(float* out, size_t n, int rate) {
+  double hz = speaker_tone_hz();
+  if (hz <= 0 || hz >= rate / 2.0) return;
+  // Each sample is the square wave's average over its interval, taken at four points.
+  const double step = hz / rate;
+  for (size_t i = 0; i < n; ++i) {
+    float sum = 0;
+    for (int k = 0; k < 4; ++k) {
+      double p = g.tone_phase + step * (k + 0.5) / 4;
+      sum += (p - std::floor(p)) < 0.5 ? 1.0f : -1.0f;
+    }
+    out[i] += kToneLevel * sum / 4;
+    g.tone_phase += step;
+    g.tone_phase -= std::floor(g.tone_phase);
+  }
+}
+
+}  // namespace
+
+void mixer_reset(const std::string& capture_dir) {
+  g.streaming = false;
+  g.resampler.reset();
+  g.fifo.clear();
+  g.made.clear();
+  g.sb = g.lpt = Dac{};
+  g.speaker_dc = DcBlock{};
+  g.shots_seen = pit_channel2().loads;
+  g.tone_phase = 0;
+  g.playbacks = 0;
+  if (!capture_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(capture_dir, ec);
+  }
+  g.capture.reset(capture_dir);
+  sb_set_sample_sink(sb_byte);
+  lpt_set_sink(lpt_byte);
+}
+
+void pull(float* out, size_t n, int rate) {
+  for (size_t i = 0; i < n; ++i) out[i] = 0;
+  if (n == 0 || rate <= 0) return;
+  InterruptGate gate;
+  if (!gate.acquired()) return;  // inside the program's disable(): no tick may run now
+  bool routine = timer_vector() != nullptr;
+  if (g.streaming && timer_vector_changes() != g.vector_set) {
+    // The playback's routine was taken off (and maybe another put on) since the last pull.
+    g.streaming = false;
+    end_stream();
+    g.capture.end(capture_rate());
+  }
+  if (routine && !g.streaming) {
+    g.vector_set = timer_vector_changes();
+    g.streaming = true;
+    ++g.playbacks;
+    g.sb.active = g.lpt.active = false;
+    g.capture.begin();
+  }
+  if (g.streaming) run_stream(n, rate);
+  size_t k = 0;
+  for (; k < n && !g.fifo.empty(); ++k) {
+    out[k] = g.fifo.front();
+    g.fifo.pop_front();
+  }
+  add_tone(out, n, rate);
+}
+
+void mixer_finish() {
+  InterruptGate gate;
+  if (g.streaming) {
+    g.streaming = false;
+    end_stream();
+    g.capture.end(capture_rate());
+  }
+  sb_set_sample_sink(nullptr);
+  lpt_set_sink(nullptr);
+}
+
+int playbacks() { return g.playbacks; }
+
+}  // namespace pc::audio

@@ -1,0 +1,56 @@
+#include "platform/host/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include "platform/host/door.h"
+
+namespace host {
+namespace {
+
+// 512 samples at 48 kHz is 11 ms a buffer: an effect is heard within two of them of its call.
+constexpr int kBufferSamples = 512;
+
+}  // namespace
+
+bool SdlAudio::open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  subsystem_ = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = kBufferSamples;
+  want.callback = callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    close();
+    return false;
+  }
+  rate_ = have.freq;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudio::close() {
+  if (device_) SDL_CloseAudioDevice(device_);  // waits for a callback under way
+  device_ = 0;
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
+}
+
+void SdlAudio::callback(void* self, uint8_t* stream, int len) {
+  auto* a = static_cast<SdlAudio*>(self);
+  pc::door::audio_pull(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float),
+                       a->rate_);
+}
+
+void SdlAudio::pull_without_device(uint64_t t_us) {
+  const uint64_t due = t_us * static_cast<uint64_t>(rate_) / 1000000;
+  if (due <= pulled_) return;
+  scratch_.resize(due - pulled_);
+  pc::door::audio_pull(scratch_.data(), scratch_.size(), rate_);
+  pulled_ = due;
+}
+
+}  // namespace host
