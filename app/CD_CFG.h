@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "app/CD_EDIT.h"
+#include "LIBS/CD_FILES/CD_FILES.h"
+#include "platform/dos/dosio.h"
 
 #pragma pack(push, 1)
 // The option word, bit 0 first.

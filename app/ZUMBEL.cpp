@@ -15,6 +15,7 @@
 #include "platform/dos/dosio.h"
 #include "platform/dos/rtl.h"
 #include "platform/machine/crt0.h"
+#include "sound/DAC.h"
 #include "sound/SB.h"
 #include "sound/VOCPLAY.h"
 #include "video/CD_ICONS.h"
@@ -41,6 +42,7 @@ void ZUMBEL_init() {
   XMSSUPP_init();
   SB_init();
   VOCPLAY_init();
+  DAC_init();
 }
 
 void Chequea_Bancos() {
@@ -72,6 +74,7 @@ static void Termina_Zumbel() {
   closegraph();
   farfree(Icono);
   Icono = nullptr;
+  Sonido(18);
   DeInitSB();
   for (XmsSupp* b : Bancos) FreeXms(b);
   Chequea_Bancos();
@@ -88,6 +91,10 @@ static int Fin_por_Break() {
   Termina_Zumbel();
   dos::exit(0);
 }
+
+// Once the shutdown has begun, a Ctrl-Break lets it go on: running it a second time from the
+// break would play the farewell and write the last lines twice.
+static int Sigue_Saliendo() { return 1; }
 
 int main(int argc, char* argv[]) {
   int L_Imagen = -1;
@@ -192,9 +199,11 @@ int main(int argc, char* argv[]) {
 
   // 14. The main menu.
   True_Push = 1;
+  Sonido(0);
   ctrlbrk(Fin_por_Break);
   Menu_de_Edicion();
 
+  ctrlbrk(Sigue_Saliendo);
   Termina_Zumbel();
   return 0;
 }

@@ -40,7 +40,8 @@ std::string host_usage() {
          "  --dos-runner CMD    command that runs DOS .COM/.EXE children\n"
          "  --win-runner CMD    command that runs Windows children (default: the DOS runner)\n"
          "  --xms-kb N          extended memory of the XMS driver in KB; 0 = no driver (16384)\n"
-         "  --sound-card sb|none  a Sound Blaster at 220h, or none: the speaker (sb)\n"
+         "  --sound-card sb|none|lpt  a Sound Blaster at 220h (sb), none (the speaker is used),\n"
+         "                      or the 8-bit DAC on the parallel port LPT1 (lpt)\n"
          "  --no-mouse          no mouse driver\n"
          "  --scale N           window size as a multiple of 640 x 480 (the largest\n"
          "                      up to 2 that fits the screen)\n"
@@ -149,12 +150,10 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
         return fail("--xms-kb takes a number of KB up to 65535");
       c.xms_kb = kb;
     } else if (name == "--sound-card") {
-      if (value == "sb")
-        c.sound_blaster = true;
-      else if (value == "none")
-        c.sound_blaster = false;
-      else
-        return fail("--sound-card takes sb or none");
+      if (value != "sb" && value != "none" && value != "lpt")
+        return fail("--sound-card takes sb, none or lpt");
+      c.sound_blaster = value == "sb";
+      c.parallel_dac = value == "lpt";
     } else if (name == "--no-mouse")
       c.mouse = false;
     else if (name == "--scale") {

@@ -6,12 +6,14 @@
 // of them gets it as it is. Then the host's names that no module has a reason to spell are
 // poisoned: using one is a compile error, and so is including a host header that declares one
 // (<iostream>, <unistd.h>, ...). The names the DOS run-time library shares with the host's C
-// library (fopen, printf, exit, ...) cannot be poisoned, since the modules call them as dos::fopen
-// and so on; the build's symbol check (cmake/check_module_symbols.cmake) refuses those instead.
+// library (fopen, printf, exit, getenv, ...) cannot be poisoned, since the modules call them as
+// dos::fopen and so on; the build's symbol check (cmake/check_module_symbols.cmake) refuses those
+// instead.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <climits>
@@ -26,8 +28,9 @@
 #include <type_traits>
 #include <utility>
 
-// The environment, other processes, the host's heap and streams.
-#pragma GCC poison getenv secure_getenv setenv unsetenv putenv clearenv
+// The host's environment (the DOS one is dos::getenv), other processes, the host's heap and
+// streams.
+#pragma GCC poison secure_getenv setenv unsetenv putenv clearenv
 #pragma GCC poison system popen pclose fork vfork execl execle execlp execv execve execvp execvpe
 #pragma GCC poison malloc calloc realloc free aligned_alloc
 #pragma GCC poison tmpfile tmpnam freopen fdopen perror

@@ -1,0 +1,270 @@
+// Sample playback as the output devices receive it: each case plays a clip made in the test
+// and looks at the bytes the device was given (the --audio-out capture of that playback).
+#include "sound/VOCPLAY.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/CD_CFG.h"
+#include "app/ZUMBEL.h"
+#include "platform/bios/bios_data.h"
+#include "platform/devices/mouse.h"
+#include "platform/dos/alloc.h"
+#include "platform/host/door.h"
+#include "sound/SB.h"
+#include "sound/SPEAKER.h"
+#include "test_machine.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A clip: 24 bytes, the rate, 6 bytes, then the samples.
+std::string clip(uint16_t rate, const std::string& samples) {
+  std::string c(32, '\0');
+  c[24] = static_cast<char>(rate & 0xFF);
+  c[25] = static_cast<char>(rate >> 8);
+  return c + samples;
+}
+
+std::string ramp(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+  return s;
+}
+
+struct Wav {
+  uint32_t rate = 0;
+  std::string data;
+};
+
+Wav read_wav(const std::string& path) {
+  std::string f = read_file(path);
+  Wav w;
+  if (f.size() < 44) return w;
+  w.rate = static_cast<uint8_t>(f[24]) | (static_cast<uint8_t>(f[25]) << 8) |
+           (static_cast<uint8_t>(f[26]) << 16);
+  w.data = f.substr(44);
+  return w;
+}
+
+// A machine whose user does something at a given input poll (a key, the mouse).
+class ActingBackend final : public host::VirtualClock {
+ public:
+  ActingBackend(int at_poll, std::function<void()> act) : at_(at_poll), act_(std::move(act)) {}
+  void idle_poll() override {
+    if (++polls_ == at_ && act_) act_();
+    host::VirtualClock::idle_poll();
+  }
+
+ private:
+  int at_, polls_ = 0;
+  std::function<void()> act_;
+};
+
+class Playback : public ::testing::Test {
+ protected:
+  TempDir cd, out;
+  void boot(bool sound_blaster = true, int act_at = 0, std::function<void()> act = nullptr) {
+    pc::MachineConfig config;
+    config.cd_dir = config.start_dir = cd.path();
+    config.sound_blaster = sound_blaster;
+    config.audio_out = out.path();
+    pc::machine_boot(config, std::make_unique<ActingBackend>(act_at, std::move(act)));
+    ZUMBEL_init();
+    if (sound_blaster) InitSB();
+  }
+  // The clip the playback keeps for next time goes, as the program's exit list frees it.
+  void TearDown() override {
+    DeInitSB();
+    pc::machine_shutdown();
+  }
+  // The captures of the playbacks so far, in order.
+  std::vector<Wav> captures() {
+    float one = 0;
+    pc::door::audio_pull(&one, 1, 48000);  // the pull after a playback closes its capture
+    std::vector<Wav> all;
+    for (int i = 1;; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/%04d.wav", i);
+      if (!std::filesystem::exists(out.path() + name)) break;
+      all.push_back(read_wav(out.path() + name));
+    }
+    return all;
+  }
+};
+
+// One table: what is played, and what the Sound Blaster is given.
+TEST_F(Playback, TheDeviceGetsTheSamplesAtTheRateTheTimerGives) {
+  struct Case {
+    const char* name;
+    uint16_t rate;
+    size_t samples;
+    bool streamed;
+    int result;
+    size_t first, count;  // the samples sent: [first, first + count), or the streaming pattern
+    uint32_t rate_got;
+  } cases[] = {
+      {"a clip of N samples sends N - 1", 11025, 100, false, 0, 0, 99, 11047},
+      {"a clip of one sample sends it", 11025, 1, false, 0, 0, 1, 11047},
+      {"22050 Hz", 22050, 50, false, 0, 0, 49, 22095},
+      {"rate 1999 from memory", 1999, 20, false, 0, 0, 19, 11047},
+      {"rate 1999 streamed", 1999, 20, true, 0, 0, 19, 8062},
+      {"a streamed clip under a block is one block", 8000, 1000, true, 0, 0, 999, 8007},
+      {"8192 streamed samples send 0 to 8189", 11025, 8192, true, 0, 0, 8190, 11047},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boot();
+    std::string samples = ramp(c.samples);
+    write_file(cd / "C.WAV", clip(c.rate, samples));
+    int r = c.streamed ? PlayLongWav("C.WAV", 0, -1) : PlayWav("C.WAV", 0, -1);
+    EXPECT_EQ(r, c.result);
+    auto caps = captures();
+    ASSERT_EQ(caps.size(), 1u);
+    EXPECT_EQ(caps[0].rate, c.rate_got);
+    EXPECT_EQ(caps[0].data, samples.substr(c.first, c.count));
+    DeInitSB();
+    pc::machine_shutdown();
+    std::filesystem::remove_all(out.path());
+    std::filesystem::create_directories(out.path());
+  }
+}
+
+TEST_F(Playback, EmptyAndBrokenClipsAreSilentAndNothingIsReadPastTheData) {
+  boot();
+  write_file(cd / "C.WAV", clip(11025, ramp(10)));
+  EXPECT_EQ(PlayWav("C.WAV", 0, 32), -1);  // the header alone: empty
+  EXPECT_EQ(PlayLongWav("C.WAV", 0, 32), 2);
+  EXPECT_EQ(PlayWav("C.WAV", 0, 20), -1);     // under the header
+  EXPECT_EQ(PlayWav("C.WAV", 500, 100), -1);  // a position past the end
+  EXPECT_EQ(PlayLongWav("C.WAV", 500, 100), 2);
+  EXPECT_EQ(PlayWav("NOFILE.WAV", 0, -1), -1);
+  EXPECT_TRUE(captures().empty());
+  // A length past the end plays what there is.
+  EXPECT_EQ(PlayWav("C.WAV", 0, 5000), 0);
+  auto caps = captures();
+  ASSERT_EQ(caps.size(), 1u);
+  EXPECT_EQ(caps[0].data, ramp(10).substr(0, 9));
+}
+
+TEST_F(Playback, ABankShorterThanItsDirectoryLeavesEveryEffectSilent) {
+  boot();
+  // The header and four and a half entries, the file ending there: effect 1 points past the
+  // end, the effects from 5 on are never read.
+  std::string bank(147 + 4 * 22 + 11, '\0');
+  bank[147 + 22 + 14] = static_cast<char>(0xF0);
+  bank[147 + 22 + 18] = 42;
+  write_file(cd / "ZUMBEL.SND", bank);
+  ASSERT_EQ(Load_Snd(), 1);
+  EXPECT_EQ(CD_Snd[5].Len, 0u);
+  for (int n = 0; n < kEfectos; ++n) Sonido(static_cast<char>(n));
+  EXPECT_TRUE(captures().empty());
+}
+
+TEST_F(Playback, TheSameEffectTwiceReadsTheBankOnce) {
+  boot();
+  write_file(cd / "B.SND", std::string(100, 'x') + clip(11025, ramp(40)));
+  EXPECT_EQ(PlayWav("B.SND", 100, 72), 0);
+  write_file(cd / "B.SND", std::string(100, 'x') + clip(11025, std::string(40, 'z')));
+  EXPECT_EQ(PlayWav("B.SND", 100, 72), 0);  // the clip held in memory, not the file's new bytes
+  auto caps = captures();
+  ASSERT_EQ(caps.size(), 2u);
+  EXPECT_EQ(caps[1].data, caps[0].data);
+  EXPECT_EQ(caps[1].data, ramp(40).substr(0, 39));
+}
+
+TEST_F(Playback, WhenTheClipCannotBeHeldWholeItIsStreamed) {
+  boot();
+  write_file(cd / "ZUMBEL.SND", std::string(147 + 19 * 22, '\0') + clip(11025, ramp(300)));
+  Load_Snd();
+  CD_Snd[4].Pos = 147 + 19 * 22;
+  CD_Snd[4].Len = 332;
+  pc::alloc_fail_after(0);  // the clip's buffer
+  Sonido(4);
+  auto caps = captures();
+  ASSERT_EQ(caps.size(), 1u);
+  EXPECT_EQ(caps[0].rate, 11047u);
+  EXPECT_EQ(caps[0].data, ramp(300).substr(0, 299));
+}
+
+TEST_F(Playback, AKeyStopsTheEffectAndTheCallerSeesNoKey) {
+  boot(true, 30, [] { pc::door::key_down(0x1E61); });
+  write_file(cd / "ZUMBEL.SND", std::string(147 + 19 * 22, '\0') + clip(11025, ramp(20000)));
+  Load_Snd();
+  CD_Snd[3].Pos = 147 + 19 * 22;
+  CD_Snd[3].Len = 20032;
+  pc::door::key_down(0x1C0D);  // typed before the effect: thrown away too
+  Sonido(3);
+  EXPECT_TRUE(pc::kbd_empty());
+  auto caps = captures();
+  ASSERT_EQ(caps.size(), 1u);
+  EXPECT_GT(caps[0].data.size(), 0u);
+  EXPECT_LT(caps[0].data.size(), 2000u);  // stopped in its first tenth of a second
+}
+
+TEST_F(Playback, TheLeftButtonStopsItAtOnce) {
+  boot();
+  write_file(cd / "C.WAV", clip(11025, ramp(20000)));
+  pc::door::pointer_buttons(pc::door::kLeft);
+  EXPECT_EQ(PlayWav("C.WAV", 0, -1), 0);
+  auto caps = captures();
+  ASSERT_EQ(caps.size(), 1u);
+  EXPECT_LE(caps[0].data.size(), 23u);  // the ticks of the first look at the mouse, at most
+  pc::door::pointer_buttons(0);
+}
+
+TEST_F(Playback, EffectsThatAreNotPlayed) {
+  boot();
+  write_file(cd / "ZUMBEL.SND", std::string(147 + 19 * 22, '\0') + clip(11025, ramp(30)));
+  Load_Snd();
+  for (int n = 0; n < kEfectos; ++n) {
+    CD_Snd[n].Pos = 147 + 19 * 22;
+    CD_Snd[n].Len = 62;
+  }
+  pc::door::key_down(0x1E61);
+  Sonido(-1);
+  Sonido(19);
+  Sonido(100);
+  EXPECT_FALSE(pc::kbd_empty());  // the keyboard untouched
+  CD_CFG1.With_Out_Sound = 1;
+  Sonido(2);
+  EXPECT_FALSE(pc::kbd_empty());
+  CD_CFG1.With_Out_Sound = 0;
+  Sonido_Anulado = 1;  // "-NO_SND" for the whole run
+  Sonido(2);
+  EXPECT_TRUE(captures().empty());
+  Sonido_Anulado = 0;
+  Sonido(2);
+  EXPECT_EQ(captures().size(), 1u);
+}
+
+TEST_F(Playback, TheSpeakerAndTheParallelPortDac) {
+  boot(false);
+  write_file(cd / "C.WAV", clip(11025, std::string("\x00\x80\xFF\x40", 4)));
+  SB_SPK = 0;
+  EXPECT_EQ(PlayWav("C.WAV", 0, -1), 0);
+  SB_SPK = 2;
+  EXPECT_EQ(PlayWav("C.WAV", 0, -1), 0);
+  SB_SPK = 3;
+  EXPECT_EQ(PlayWav("C.WAV", 0, -1), -1);
+  auto caps = captures();
+  ASSERT_EQ(caps.size(), 2u);
+  // The speaker is given the timer counts of the samples.
+  EXPECT_EQ(caps[0].data, std::string("\x40\x20\x01", 3));
+  EXPECT_EQ(caps[1].data, std::string("\x00\x80\xFF", 3));
+  // Speaker and timer are back as the BIOS keeps them.
+  EXPECT_EQ(inportb(0x61) & 3, 0);
+}
+
+TEST(SpeakerTable, HighSamplesGiveShortCounts) {
+  struct Case {
+    int sample, count;
+  } cases[] = {{0, 64},   {9, 64},   {10, 63}, {112, 48}, {113, 47}, {128, 32},
+               {142, 18}, {143, 17}, {200, 6}, {245, 1},  {255, 1}};
+  for (const Case& c : cases) EXPECT_EQ(TablaSpeaker[c.sample], c.count) << c.sample;
+  for (int s = 1; s < 256; ++s) EXPECT_LE(TablaSpeaker[s], TablaSpeaker[s - 1]) << s;
+}
+
+}  // namespace
