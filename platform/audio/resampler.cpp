@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace pc::audio {
 namespace {
@@ -35,7 +34,7 @@ struct Resampler::State {
   double cutoff = 0.5;  // cycles per input sample
   int half = kHalfTaps;
   std::vector<float> kernel;  // (2 * half + 1) * kPhases + 1 values over -half ... half
-  std::deque<float> in;       // the input still needed, from in_base on
+  std::vector<float> in;      // the input still needed, from in_base on
   uint64_t in_base = 0;
   uint64_t in_total = 0;  // input samples pushed since the start (or the last flush)
   uint64_t out_done = 0;  // output samples given since then
@@ -54,37 +53,38 @@ struct Resampler::State {
     }
   }
 
-  float h(double t) const {  // the kernel at t input samples from an output's place
-    double f = (t + half) * kPhases;
-    if (f <= 0 || f >= 2.0 * half * kPhases) return 0;
-    size_t i = static_cast<size_t>(f);
-    float a = static_cast<float>(f - static_cast<double>(i));
-    return kernel[i] + (kernel[i + 1] - kernel[i]) * a;
-  }
-
-  float x(int64_t k) const {  // input sample k, 0 before the start and past the end
-    if (k < static_cast<int64_t>(in_base) || k >= static_cast<int64_t>(in_total)) return 0;
-    return in[static_cast<size_t>(k - static_cast<int64_t>(in_base))];
-  }
-
   // Every output whose filter the input now covers (or all owed, at the end).
   void produce(std::vector<float>& out, bool end) {
     const uint64_t owed = end ? static_cast<uint64_t>(std::llround(in_total / step)) : UINT64_MAX;
-    for (;;) {
-      if (out_done >= owed) break;
+    const int64_t base = static_cast<int64_t>(in_base);
+    const int64_t total = static_cast<int64_t>(in_total);
+    while (out_done < owed) {
       const double pos = out_done * step;  // the output's place in the input
       const int64_t centre = static_cast<int64_t>(std::floor(pos));
-      if (!end && centre + half >= static_cast<int64_t>(in_total)) break;
+      if (!end && centre + half >= total) break;
+      // The taps share one phase: the kernel at pos - k for k = centre - half + 1 ... centre +
+      // half, a whole input sample apart.
+      const double f = (pos - static_cast<double>(centre - half + 1) + half) * kPhases;
+      const int64_t i0 = static_cast<int64_t>(f);
+      const float frac = static_cast<float>(f - static_cast<double>(i0));
+      const int64_t first = std::max(centre - half + 1, base);
+      const int64_t last = std::min(centre + half, total - 1);
       double sum = 0;
-      for (int64_t k = centre - half + 1; k <= centre + half; ++k) sum += x(k) * h(pos - k);
+      for (int64_t k = first; k <= last; ++k) {
+        const int64_t idx = i0 - (k - (centre - half + 1)) * kPhases;
+        if (idx < 0 || idx >= static_cast<int64_t>(kernel.size()) - 1) continue;
+        const float* kv = &kernel[static_cast<size_t>(idx)];
+        sum += in[static_cast<size_t>(k - base)] * (kv[0] + (kv[1] - kv[0]) * frac);
+      }
       out.push_back(static_cast<float>(sum));
       ++out_done;
     }
     // Drop the input no later output reaches.
     const int64_t keep_from = static_cast<int64_t>(std::floor(out_done * step)) - half;
-    while (!in.empty() && static_cast<int64_t>(in_base) < keep_from) {
-      in.pop_front();
-      ++in_base;
+    if (keep_from > base) {
+      const size_t drop = std::min(in.size(), static_cast<size_t>(keep_from - base));
+      in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(drop));
+      in_base += drop;
     }
   }
 
