@@ -13,6 +13,7 @@
 #include "platform/devices/mouse.h"
 #include "platform/devices/pic.h"
 #include "platform/devices/pit.h"
+#include "platform/devices/printer.h"
 #include "platform/devices/sb_dsp.h"
 #include "platform/devices/speaker.h"
 #include "platform/devices/vga/vga.h"
@@ -74,6 +75,7 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   pic_install();
   speaker_install();
   lpt_install();
+  printer_install(config.printer);
   sb_install(config.sound_blaster);
   keyboard_install();
   mouse_install(config.mouse);
@@ -99,6 +101,7 @@ void machine_shutdown() {
   std::fflush(stdout);
   if (g_backend) g_backend->shutdown();  // the host's audio first: no pull comes after this
   audio::mixer_finish();
+  printer_shutdown();
 }
 
 const MachineConfig& machine_config() { return g_config; }

@@ -1,0 +1,34 @@
+// The printer on LPT1: the BIOS printer service (INT 17h) and the PRN stream, both going to the
+// host's sink named by --printer: a file the bytes are appended to, or '|CMD', a command (no
+// shell) whose standard input receives them. Without a sink the printer is not ready.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// INT 17h functions (AH); DX is the port, 0 for LPT1.
+enum PrinterFunction : uint8_t {
+  kPrnPrintChar = 0x00,  // AL the character; AH the status after it
+  kPrnInitialise = 0x01,
+  kPrnReadStatus = 0x02,
+};
+
+// Status bits (AH), as the BIOS gives them.
+enum PrinterStatus : uint8_t {
+  kPrnTimeOut = 0x01,
+  kPrnIoError = 0x08,
+  kPrnSelected = 0x10,
+  kPrnOutOfPaper = 0x20,
+  kPrnAcknowledge = 0x40,
+  kPrnNotBusy = 0x80,
+};
+
+// sink: "" none, "|CMD" a command, otherwise a host file. Nothing is opened or started before
+// the first byte.
+void printer_install(const std::string& sink);
+// Closes the sink: a command's input is closed and the command given a moment to finish.
+void printer_shutdown();
+
+}  // namespace pc
