@@ -1,8 +1,12 @@
 #include "platform/dos/dosio.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,12 +23,16 @@ struct FILE {
   enum Kind { Host, Console, Printer } kind;
   std::FILE* host = nullptr;
   int handle = -1;
+  std::string host_path;
+  bool readable = false;  // "r", "r+", "w+": what a write covers can be read back first
+  bool append = false;
+  bool reported = false;  // a failure named on standard error, once per open file
 };
 
 namespace {
 
-FILE g_stdout{FILE::Console, nullptr, 1};
-FILE g_stdprn{FILE::Printer, nullptr, 4};
+FILE g_stdout{FILE::Console, nullptr, 1, {}, false, false, false};
+FILE g_stdprn{FILE::Printer, nullptr, 4, {}, false, false, false};
 PrinterSink g_printer = nullptr;
 std::map<int, FILE*> g_handles;
 int g_next_handle = 5;
@@ -41,13 +49,100 @@ std::string vformat(const char* format, va_list ap) {
   return out;
 }
 
+void report(FILE* f, int err) {
+  if (f->reported) return;
+  f->reported = true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "zumbel: cannot write %s (%s); the file is left as it was\n",
+               f->host_path.c_str(), std::strerror(err));
+}
+
+// A file at the host's size limit gets EFBIG from the write instead of SIGXFSZ ending the
+// process; a signal the write raised is taken back.
+class FileSizeSignalHeld {
+ public:
+  FileSizeSignalHeld() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &set_, &old_);
+    sigpending(&before_);
+  }
+  ~FileSizeSignalHeld() {
+    sigset_t now;
+    sigpending(&now);
+    if (sigismember(&now, SIGXFSZ) && !sigismember(&before_, SIGXFSZ) &&
+        !sigismember(&old_, SIGXFSZ)) {
+      timespec zero{};
+      sigtimedwait(&set_, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+ private:
+  sigset_t set_, old_, before_;
+};
+
+// A write reaches the disk at once, whole or not at all: a failed one puts back the bytes it
+// overwrote and the file's length, so a file is never left half-written (the options word
+// above all). Only streams opened for reading can have overwritten bytes put back.
+bool write_host(FILE* f, const char* p, size_t n) {
+  if (n == 0) return true;
+  std::FILE* h = f->host;
+  if (std::fflush(h) != 0) {
+    report(f, errno);
+    return false;
+  }
+  int fd = ::fileno(h);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    report(f, errno);
+    return false;
+  }
+  const off_t old_size = st.st_size;
+  const off_t pos = f->append ? old_size : static_cast<off_t>(std::ftell(h));
+  std::string old;
+  if (f->readable && pos < old_size) {
+    old.resize(static_cast<size_t>(std::min<off_t>(static_cast<off_t>(n), old_size - pos)));
+    ssize_t got = ::pread(fd, old.data(), old.size(), pos);
+    old.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  }
+  FileSizeSignalHeld held;
+  size_t done = 0;
+  int err = 0;
+  while (done < n) {
+    ssize_t w = f->append ? ::write(fd, p + done, n - done)
+                          : ::pwrite(fd, p + done, n - done, pos + static_cast<off_t>(done));
+    if (w > 0) {
+      done += static_cast<size_t>(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else {
+      err = w < 0 ? errno : EIO;
+      break;
+    }
+  }
+  if (done == n) {
+    std::fseek(h, static_cast<long>(pos + static_cast<off_t>(n)), SEEK_SET);
+    return true;
+  }
+  if (done > 0) {
+    if (!old.empty()) (void)!::pwrite(fd, old.data(), old.size(), pos);
+    if (pos + static_cast<off_t>(done) > old_size) (void)!::ftruncate(fd, old_size);
+  }
+  std::fseek(h, static_cast<long>(pos), SEEK_SET);
+  report(f, err);
+  return false;
+}
+
 void write_stream(FILE* f, const char* p, size_t n) {
   if (f->kind == FILE::Console)
     pc::console_write(p, n, true);
   else if (f->kind == FILE::Printer) {
     if (g_printer) g_printer(p, n);
   } else
-    std::fwrite(p, 1, n, f->host);
+    write_host(f, p, n);
 }
 
 }  // namespace
@@ -79,7 +174,8 @@ FILE* fopen(const char* path, const char* mode) {
   if (::stat(r->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
   std::FILE* h = std::fopen(r->host.c_str(), host_mode.c_str());
   if (!h) return nullptr;
-  auto* f = new FILE{FILE::Host, h, g_next_handle++};
+  const bool readable = host_mode[0] == 'r' || host_mode.find('+') != std::string::npos;
+  auto* f = new FILE{FILE::Host, h, g_next_handle++, r->host, readable, host_mode[0] == 'a', false};
   g_handles[f->handle] = f;
   return f;
 }
@@ -91,6 +187,7 @@ void close_all_files() {
 int fclose(FILE* f) {
   if (!f || f->kind != FILE::Host) return -1;
   int rc = std::fclose(f->host);
+  if (rc != 0) report(f, errno);
   g_handles.erase(f->handle);
   delete f;
   return rc == 0 ? 0 : -1;
@@ -107,7 +204,7 @@ size_t fwrite(const void* buf, size_t size, size_t n, FILE* f) {
     write_stream(f, static_cast<const char*>(buf), size * n);
     return n;
   }
-  return std::fwrite(buf, size, n, f->host);
+  return write_host(f, static_cast<const char*>(buf), size * n) ? n : 0;
 }
 
 int fseek(FILE* f, long offset, int whence) {
