@@ -4,11 +4,19 @@
 #include <cstring>
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
+#include "app/CD_CFG.h"
+#include "app/CD_EXE.h"
 #include "app/CD_IMG.h"
+#include "app/CD_INST.h"
+#include "app/ZUMBEL.h"
 #include "platform/bgi/graphics.h"
+#include "platform/bios/dos.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/rtl.h"
+#include "sound/VOCPLAY.h"
+#include "video/CD_ICONS.h"
+#include "video/PCX16C.h"
 
 dos::FILE* CD_in = nullptr;
 char Fichero_Abierto = 0;
@@ -128,19 +136,374 @@ void GetLineCD_in() {
   }
 }
 
+void BEEP() {
+  sound(440);
+  delay(50);
+  nosound();
+}
+
+void textxy(int x, int y, const char* P_Texto) {
+  setcolor(255);
+  outtextxy(x + 3, y + 1, P_Texto);
+  setcolor(240);
+  outtextxy(x + 2, y, P_Texto);
+}
+
+void PrintWholeScreenCD_in() {
+  const uint8_t Fila = CurrRowCD_in;
+  Borra_Campo_Visual();
+  setusercharsize(7, 6, 1, 1);
+  for (CurrRowCD_in = 1; CurrRowCD_in <= 10; ++CurrRowCD_in) {
+    int32_t n = static_cast<int32_t>(CurrTopLineCD_in) + CurrRowCD_in - 1;
+    if (n <= CD_cabecera.Records + 1) {
+      GetLineCD_in();
+      textxy(15, 238 + 23 * (CurrRowCD_in - 1), CD_in1.Nombre);
+    }
+  }
+  CurrRowCD_in = Fila;
+}
+
+void Inicializa_Apertura() {
+  CurrTopLineCD_in = 1;
+  CurrRowCD_in = 1;
+  if (Abre_Ficha_CD_in() == -1) {
+    Muestra_Comentario(-1);
+    return;
+  }
+  PrintWholeScreenCD_in();
+  GetLineCD_in();
+}
+
+void Mueve_Abajo_CD_in() {
+  if (static_cast<int32_t>(CurrTopLineCD_in) < CD_cabecera.Records - 7) {
+    ++CurrTopLineCD_in;
+    PrintWholeScreenCD_in();
+  } else {
+    BEEP();
+  }
+}
+
+void Mueve_Arriba_CD_in() {
+  if (CurrTopLineCD_in > 1) {
+    --CurrTopLineCD_in;
+    PrintWholeScreenCD_in();
+  } else {
+    BEEP();
+  }
+}
+
+void Linea_Capacidad(char* buf) {
+  const bool instalable = !CD_in2.Alt_Install.Usar_LHA;
+  const bool ejecutable = CD_in2.Typo.Ejecutable;
+  const bool dibujo = CD_in2.Typo.T_Dibujo;
+  if (!instalable && !ejecutable && !dibujo) {
+    std::strcpy(buf, "Archivo no accesible por ZUMBEL");
+    return;
+  }
+  std::strcpy(buf, "  ");
+  if (instalable) {
+    std::strcat(buf, "Instalable");
+    if (ejecutable || dibujo) std::strcat(buf, ", ");
+  }
+  if (ejecutable) {
+    std::strcat(buf, "Ejecutable");
+    if (dibujo) std::strcat(buf, ", ");
+  }
+  if (dibujo) std::strcat(buf, "Posee Dibujo");
+}
+
+void Linea_Camino(char* buf) {
+  const size_t largo = std::strlen(CD_in2.Dir_P);
+  std::strcpy(buf, CD_in2.Dir_P + (largo > 34 ? largo - 34 : 0));
+}
+
+namespace {
+
+void Limpia_Panel() {
+  setfillstyle(SOLID_FILL, 240);
+  bar(396, 141, 624, 410);
+}
+
+void Tira(int r) { bar(396, 165 + 11 * r, 624, 176 + 11 * r); }
+
+}  // namespace
+
+void Muestra_Comentario(int Ini) {
+  if (Ini == -1) {
+    Limpia_Panel();
+    return;
+  }
+  if (Ini == 1) {
+    CurrRowCD_in2 = 0;
+    NEW_PUSH = 1;
+    Limpia_Panel();
+    setfillstyle(INTERLEAVE_FILL, 242);
+    bar(396, 141, 624, 161);
+    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+    setusercharsize(3, 2, 8, 5);
+    const int desplaza = (228 - textwidth(CD_in2.Nombre)) / 2;
+    setcolor(250);
+    outtextxy(398 + desplaza, 142, CD_in2.Nombre);
+    setcolor(255);
+    outtextxy(397 + desplaza, 141, CD_in2.Nombre);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    for (int r = 0; r < 22; ++r) outtextxy(397, 165 + 11 * r, CD_in2.Comentario[r]);
+    return;
+  }
+  if (Ini != 2) return;
+  setfillstyle(SOLID_FILL, 240);
+  setcolor(255);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  const int desde = CurrRowCD_in2;
+  if (desde <= 10) {
+    for (int r = 0; r < 22; ++r) {
+      Tira(r);
+      outtextxy(397, 165 + 11 * r, CD_in2.Comentario[desde + r]);
+    }
+    return;
+  }
+  int r = 0;
+  for (; r <= 31 - desde; ++r) {
+    Tira(r);
+    outtextxy(397, 165 + 11 * r, CD_in2.Comentario[desde + r]);
+  }
+  for (; r <= 21; ++r) Tira(r);
+  // The report: document lines 33 ("Informe:"), 35 and 36 on the rows they reach.
+  setcolor(242);
+  char linea[80];
+  if (desde >= 12) outtextxy(397, 165 + 11 * (33 - desde), "Informe:");
+  if (desde >= 14) {
+    Linea_Capacidad(linea);
+    outtextxy(397, 165 + 11 * (35 - desde), linea);
+  }
+  if (desde >= 15) {
+    Linea_Camino(linea);
+    outtextxy(397, 165 + 11 * (36 - desde), linea);
+  }
+}
+
+int Comprueba_Impresora() {
+  REGS r{};
+  r.h.ah = 0x02;
+  r.x.dx = 0;
+  int86(0x17, &r, &r);
+  return r.h.ah != 0 ? 1 : 0;
+}
+
+void Imprime_Lista(char Como) {
+  (void)Como;  // 0, names only: the one layout there is
+  const int tmpRow = CurrRowCD_in;
+  const int tmpTop = CurrTopLineCD_in;
+  if (!Comprueba_Impresora()) {
+    Muestra_Mensaje(kMsgImpresora, const_cast<char*>("ZUMBEL.IMG"));
+    return;
+  }
+  void* Imagen = farmalloc(QX_imagesize(200, 212, 440, 267));
+  const char Memoria = Imagen ? 1 : 0;
+  if (Memoria) {
+    getimage(200, 212, 440, 267, Imagen);
+    Fichero_cd_img(kMsgImprimiendo);
+  }
+  dos::fprintf(dos::stdprn, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\n\r");
+  dos::fprintf(dos::stdprn, "\xB3 QX & ZUMBEL \xB3\n\r");
+  dos::fprintf(dos::stdprn, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9\n\r");
+  dos::fprintf(dos::stdprn, "\n\r");
+  if (Fichero_Abierto) {
+    CurrRowCD_in = 1;
+    const int32_t ultimo = CD_cabecera.Records + 1;
+    for (CurrTopLineCD_in = 1; static_cast<int32_t>(CurrTopLineCD_in) <= ultimo;) {
+      GetLineCD_in();
+      dos::fprintf(dos::stdprn, "%-26s           \xB3 ", CD_in1.Nombre);
+      if (static_cast<int32_t>(CurrTopLineCD_in) + 1 <= ultimo) {
+        ++CurrTopLineCD_in;
+        GetLineCD_in();
+        dos::fprintf(dos::stdprn, "%-26s\n\r", CD_in1.Nombre);
+      }
+      ++CurrTopLineCD_in;
+    }
+  }
+  dos::fputc(0x0C, dos::stdprn);
+  CurrRowCD_in = static_cast<uint8_t>(tmpRow);
+  CurrTopLineCD_in = static_cast<uint16_t>(tmpTop);
+  if (Memoria) {
+    putimage(200, 212, Imagen, COPY_PUT);
+    farfree(Imagen);
+  }
+}
+
+char SONIDO = 0;
+
+namespace {
+
+void Cierra_Si_Abierto() { Cierra_Ficha_CD_in(); }
+
+// Home: nine back (not ten), or the first page.
+void Pagina_Arriba() {
+  if (!Fichero_Abierto) return;
+  Sonido(3);
+  if (CurrTopLineCD_in >= 10) {
+    CurrTopLineCD_in = static_cast<uint16_t>(CurrTopLineCD_in - 9);
+  } else {
+    CurrTopLineCD_in = 1;
+    CurrRowCD_in = 1;
+  }
+  PrintWholeScreenCD_in();
+  GetLineCD_in();
+}
+
+// End: eleven on (not ten), held to the last record.
+void Pagina_Abajo() {
+  if (!Fichero_Abierto) return;
+  Sonido(3);
+  CurrTopLineCD_in = static_cast<uint16_t>(CurrTopLineCD_in + 11);
+  if (static_cast<int32_t>(CurrTopLineCD_in) + CurrRowCD_in - 1 > CD_cabecera.Records) {
+    CurrTopLineCD_in = static_cast<uint16_t>(CD_cabecera.Records);
+    CurrRowCD_in = 1;
+  }
+  if (CurrTopLineCD_in == 0) CurrTopLineCD_in = 1;
+  PrintWholeScreenCD_in();
+  GetLineCD_in();
+}
+
+void Descarta_Teclas() {
+  while (kbhit()) getch();
+}
+
+}  // namespace
+
 void Menu_de_Edicion() {
   int ok = 0;
+  int Curr_Item = 1;
+  char Buffer[80];
+  Imprime_Bordes(1, 1, 251);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  Inicializa_Apertura();
   while (ok == 0) {
-    int resultado = Comprueba_Secuencia(1);
+    const int resultado = Comprueba_Secuencia(1);
+    const bool elegido = NEW_PUSH == 1;
     switch (resultado) {
       case -2:
-      case -1:
-        getch();  // the key the sequence left for us
+        getch();
+        Sonido(2);
         break;
-      case 19:  // "    Salir"
-        ok = 1;
+      case -1: {
+        const int codigo = getch();  // the second code the sequence put back
+        if (codigo == 0x47) Pagina_Arriba();
+        if (codigo == 0x4F) Pagina_Abajo();
+        break;
+      }
+      case 0: Sonido(1); break;
+      case 1:
+        Sonido(4);
+        Imprime_Bordes(1, 2, -1);
+        Items_for = 1;
+        Imprime_Bordes(1, 1, 251);
+        Cierra_Si_Abierto();
+        Inicializa_Apertura();
+        break;
+      case 2:
+        Sonido(5);
+        Imprime_Bordes(1, 1, -1);
+        Items_for = 2;
+        Imprime_Bordes(1, 2, 251);
+        Cierra_Si_Abierto();
+        Inicializa_Apertura();
+        break;
+      case 3:
+        Sonido(6);
+        if (Curr_Item == 16) {
+          if (_XMS == 1 && file_exists(const_cast<char*>("zumbel.cr1"))) {
+            SONIDO = 1;
+            Carga_PCX(const_cast<char*>("zumbel.cr1"));
+            SONIDO = 0;
+          }
+          Descarta_Teclas();
+        } else {
+          Item_select = static_cast<unsigned char>(Curr_Item);
+          Cierra_Si_Abierto();
+          Inicializa_Apertura();
+        }
+        break;
+      case 4:
+        Sonido(3);
+        Curr_Item = Curr_Item == 1 ? 16 : Curr_Item - 1;
+        Coloca_Iconos(Curr_Item);
+        break;
+      case 5:
+        Sonido(3);
+        Curr_Item = Curr_Item == 16 ? 1 : Curr_Item + 1;
+        Coloca_Iconos(Curr_Item);
+        break;
+      case 6:
+      case 7:
+      case 8:
+      case 9:
+      case 10:
+      case 11:
+      case 12:
+      case 13:
+      case 14:
+      case 15: {
+        const int k = resultado - 5;
+        if (!Fichero_Abierto ||
+            static_cast<int32_t>(CurrTopLineCD_in) + k - 1 > CD_cabecera.Records + 1)
+          break;
+        Sonido(3);
+        CurrRowCD_in = static_cast<uint8_t>(k);
+        GetLineCD_in();
+        std::memcpy(&CD_in2, &CD_in1, sizeof CD_in2);
+        Muestra_Comentario(1);
+        break;
+      }
+      case 16:
+        if (!elegido || CD_in2.Alt_Install.Usar_LHA) break;
+        Sonido(7);
+        DeInitSB();
+        Init_Install(Curr_Item);
+        break;
+      case 17:
+        if (CFG == 0) break;
+        Sonido(8);
+        Init_CFG();
+        NEW_PUSH = 0;
+        break;
+      case 18:
+        if (!Fichero_Abierto || !elegido || !CD_in2.Typo.Ejecutable) break;
+        Sonido(9);
+        DeInitSB();
+        Init_EXE(Curr_Item);
+        break;
+      case 19: ok = 1; break;
+      case 20:
+        if (!Fichero_Abierto) break;
+        Sonido(3);
+        Mueve_Arriba_CD_in();
+        break;
+      case 21:
+        if (!Fichero_Abierto) break;
+        Sonido(3);
+        Mueve_Abajo_CD_in();
+        break;
+      case 22:
+        if (!elegido || CurrRowCD_in2 == 0) break;
+        Sonido(3);
+        --CurrRowCD_in2;
+        Muestra_Comentario(2);
+        break;
+      case 23:
+        if (!elegido || CurrRowCD_in2 >= 15) break;
+        Sonido(3);
+        ++CurrRowCD_in2;
+        Muestra_Comentario(2);
+        break;
+      case 24:
+        if (!elegido || !Fichero_Abierto || !CD_in2.Typo.T_Dibujo || _XMS != 1) break;
+        Sonido(10);
+        std::snprintf(Buffer, sizeof Buffer, "imagenes\\%s.pcx", CD_in2.N_Img);
+        if (file_exists(Buffer)) Carga_PCX(Buffer);
         break;
       default: break;
     }
   }
+  Cierra_Si_Abierto();
 }

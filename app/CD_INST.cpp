@@ -146,3 +146,7 @@ int make_dir(char* Target) {
 }
 
 int file_exists(char* filename) { return dos::access(filename, 0) == 0 ? 1 : 0; }
+
+// The install dialog and its tools come with the next piece of work; until then choosing
+// "  Instalar" plays its effect and changes nothing.
+void Init_Install(int) {}

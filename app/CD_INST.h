@@ -23,4 +23,8 @@ int make_dir(char* Target);
 // 1 when a file or directory of that name exists (relative to the current directory), else 0.
 int file_exists(char* filename);
 
+// Installs the selected program CD_in2 and comes back with the main screen rebuilt, its icon
+// Curr_Item drawn.
+void Init_Install(int Curr_Item);
+
 void CD_INST_init();

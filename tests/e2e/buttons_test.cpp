@@ -36,7 +36,9 @@ TEST_F(Buttons, ClickShowsThePressedFaceUntilReleased) {
                          "release\n"
                          "wait 100\n"
                          "screenshot " +
-                         (out / "after.png") + "\n" + "key alt+s\n");
+                         (out / "after.png") + "\n" +
+                         "key alt+a\n"  // " Anterior": out of the options dialog it opened
+                         "key alt+s\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const e2e::Screenshot before = shot("before.png"), pressed = shot("pressed.png"),
                         after = shot("after.png");

@@ -1,5 +1,6 @@
-// A small CD tree for end-to-end runs: a sound bank directory, the demo's icon sheet (made by
-// our own tools), and backgrounds zumbel00.PCX .. zumbel09.PCX of one colour each (10 + n).
+// A small CD tree for end-to-end runs: the first DOS catalog (three programs), a sound bank
+// directory, the demo's icon sheet (made by our own tools), and backgrounds zumbel00.PCX ..
+// zumbel09.PCX of one colour each (10 + n).
 #pragma once
 
 #include <algorithm>
@@ -38,8 +39,23 @@ inline std::string pcx(uint8_t colour, int width = 640, int height = 480, uint8_
   return h + data + pal;
 }
 
+// A catalog of n records named "PROGRAMA 1" ... (header Records = n - 1).
+inline std::string catalog_of(int n) {
+  std::string bytes(147, '\0');
+  const int32_t records = n - 1;
+  for (int b = 0; b < 4; ++b) bytes[143 + b] = static_cast<char>((records >> (8 * b)) & 0xFF);
+  for (int i = 1; i <= n; ++i) {
+    std::string r(1259, '\0');
+    std::string name = "PROGRAMA " + std::to_string(i);
+    r.replace(1, name.size(), name);
+    bytes += r;
+  }
+  return bytes;
+}
+
 inline void make_cd_tree(const std::string& cd) {
   using testing_support::write_file;
+  write_file(cd + "/DATOS/CD_D01.dat", catalog_of(3));
   write_file(cd + "/ZUMBEL.SND", std::string(147 + 19 * 22, '\0'));
   write_file(cd + "/ZUMBEL2.IMG",
              testing_support::read_file(std::string(ZUMBEL_BUILD_DIR) + "/demo-cd/ZUMBEL2.IMG"));

@@ -110,12 +110,13 @@ const Case kCases[] = {
      "click_picture 570 462",
      0, true},
     {"ResizedWindowMapsClicks", "1366x768", false, "",
-     "xdotool windowmove $WID 0 0 windowsize $WID 1300 700; sleep 1\n"
-     "geometry; [ $WIDTH -eq 1300 ] || fail \"width $WIDTH\"\n"
+     "xdotool windowmove $WID 0 0 windowsize $WID 1300 700\n"
+     "for i in $(seq 50); do geometry; [ $WIDTH -eq 1300 ] && break; sleep 0.1; done\n"
+     "sleep 0.5; geometry; [ $WIDTH -eq 1300 ] || fail \"width $WIDTH\"\n"
      "click_picture 570 462",
      0, true},
     {"NeverSmallerThanThePicture", "1366x768", false, "",
-     "xdotool windowsize $WID 300 200; sleep 1\n"
+     "xdotool windowsize $WID 300 200; sleep 1.5\n"
      "geometry; [ $WIDTH -ge 640 ] && [ $HEIGHT -ge 480 ] || fail \"$WIDTH x $HEIGHT\"\n"
      "click_picture 570 462",
      0, true},

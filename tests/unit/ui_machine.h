@@ -15,6 +15,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/mouse.h"
 #include "platform/devices/vga/vga.h"
+#include "platform/host/headless/headless.h"
 #include "platform/host/host.h"
 #include "platform/machine/machine.h"
 #include "test_machine.h"
@@ -23,19 +24,21 @@
 
 namespace testing_support {
 
-// Virtual time as headless; each action runs at the first poll or delay at or after its time.
-class TimedBackend final : public host::Backend {
+// Virtual time as headless (the sound pulled as it passes); each action runs at the first poll
+// or delay at or after its time.
+class TimedBackend final : public host::VirtualClock {
  public:
-  uint64_t now_us() override { return now_; }
   void idle_poll() override {
-    now_ += 1000;
+    advance(1000);
     ++polls_;
     run_due();
   }
   void pass_time(uint32_t ms) override {
-    now_ += ms * 1000ull;
+    advance(ms * 1000ull);
     run_due();
   }
+  // The display's waits in whole milliseconds, as these tests have always had them.
+  void pass_time_us(uint64_t us) override { host::Backend::pass_time_us(us); }
   void at_ms(uint64_t ms, std::function<void()> action) {
     actions_.emplace_back(ms * 1000, std::move(action));
   }
@@ -51,7 +54,7 @@ class TimedBackend final : public host::Backend {
  private:
   void run_due() {
     for (size_t i = 0; i < actions_.size();) {
-      if (actions_[i].first <= now_) {
+      if (actions_[i].first <= now_us()) {
         auto act = std::move(actions_[i].second);
         actions_.erase(actions_.begin() + static_cast<long>(i));
         act();
@@ -60,7 +63,6 @@ class TimedBackend final : public host::Backend {
       }
     }
   }
-  uint64_t now_ = 0;
   int polls_ = 0;
   std::vector<std::pair<uint64_t, std::function<void()>>> actions_;
 };
@@ -71,8 +73,10 @@ struct UiMachine {
   TempDir cd, c;
   TimedBackend* backend = nullptr;
 
-  explicit UiMachine(bool mouse = true) {
+  // printer: the --printer sink (a file), or none.
+  explicit UiMachine(bool mouse = true, const std::string& printer = "") {
     pc::MachineConfig config;
+    config.printer = printer;
     config.cd_dir = cd.path();
     config.start_dir = cd.path();
     config.drives.emplace_back('C', c.path());

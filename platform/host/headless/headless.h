@@ -21,9 +21,10 @@ class VirtualClock : public Backend {
   void pass_time(uint32_t ms) override { advance(static_cast<uint64_t>(ms) * 1000); }
   void pass_time_us(uint64_t us) override { advance(us); }
 
- private:
+ protected:
   void advance(uint64_t us);
 
+ private:
   uint64_t now_us_ = 0;
   uint64_t pulled_ = 0;  // output samples taken since power-on
   std::vector<float> scratch_;

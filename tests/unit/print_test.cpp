@@ -1,0 +1,92 @@
+// Printing the open catalog: the bytes the printer gets, the list left where it was, and a
+// printer that does not answer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/CD_EDIT.h"
+#include "app/ZUMBEL.h"
+#include "platform/bios/bios_data.h"
+#include "ui_machine.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::string catalog(int n, const std::vector<std::string>& names = {}) {
+  std::string bytes(147, '\0');
+  const int32_t records = n - 1;
+  std::memcpy(&bytes[143], &records, 4);
+  for (int i = 1; i <= n; ++i) {
+    std::string r(1259, '\0');
+    std::string name = i <= static_cast<int>(names.size()) ? names[i - 1] : "P" + std::to_string(i);
+    r.replace(1, name.size(), name);
+    bytes += r;
+  }
+  return bytes;
+}
+
+class Printing : public ::testing::Test {
+ protected:
+  TempDir out;
+  std::unique_ptr<UiMachine> m;
+  void boot(const std::string& printer, const std::string& cat) {
+    m = std::make_unique<UiMachine>(true, printer);
+    write_file(m->cd / "DATOS/CD_D01.dat", cat);
+    ZUMBEL_init();
+    graphics_on();
+    Fichero_cd_img(0);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    Inicializa_Apertura();
+  }
+  void TearDown() override {
+    Cierra_Ficha_CD_in();
+    m.reset();
+  }
+};
+
+TEST_F(Printing, FiveRecordsPrintTwoAPageUnderTheBanner) {
+  boot(out / "prn", catalog(5, {"ADIVINA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "C", "D", "E"}));
+  Imprime_Lista(0);
+  m.reset();  // the sink is flushed and closed with the machine
+  auto left = [](const std::string& name) {
+    return name + std::string(26 - name.size(), ' ') + std::string(11, ' ') + "\xB3 ";
+  };
+  auto right = [](const std::string& name) {
+    return name + std::string(26 - name.size(), ' ') + "\n\r";
+  };
+  const std::string expected =
+      "\xDA" + std::string(13, '\xC4') + "\xBF\n\r" + "\xB3 QX & ZUMBEL \xB3\n\r" + "\xC0" +
+      std::string(13, '\xC4') + "\xD9\n\r" + "\n\r" + left("ADIVINA") +
+      right("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + left("C") + right("D") + left("E") + "\x0C";
+  EXPECT_EQ(read_file(out / "prn"), expected);
+}
+
+TEST_F(Printing, TheListStaysWhereItWas) {
+  boot(out / "prn", catalog(60));
+  CurrTopLineCD_in = 40;
+  CurrRowCD_in = 6;
+  std::vector<uint8_t> before(pc::vga_framebuffer(), pc::vga_framebuffer() + 640 * 480);
+  Imprime_Lista(0);
+  EXPECT_EQ(CurrTopLineCD_in, 40);
+  EXPECT_EQ(CurrRowCD_in, 6);
+  // The notice was put back: the screen is as it was.
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pc::vga_framebuffer()));
+}
+
+TEST_F(Printing, APrinterThatDoesNotAnswerShowsTheBoxAndPrintsNothing) {
+  boot("", catalog(5));
+  std::vector<uint8_t> before(pc::vga_framebuffer(), pc::vga_framebuffer() + 640 * 480);
+  bool box_seen = false;
+  m->backend->at_ms(200, [&] {
+    box_seen = px(210, 230) == 253 || px(300, 240) == 253;  // the box's face over the screen
+    pc::kbd_push(0x1C0D);                                   // Enter closes it
+  });
+  Imprime_Lista(0);
+  EXPECT_TRUE(box_seen);
+  // The key that closed the box is left for the dialog.
+  EXPECT_EQ(pc::kbd_pop(), 0x1C0D);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pc::vga_framebuffer()));
+}
+
+}  // namespace
