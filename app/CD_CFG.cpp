@@ -3,7 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "LIBS/MAKE_BOT/MAKE_BOT.h"
+#include "app/CD_EDIT.h"
+#include "app/CD_IMG.h"
+#include "platform/bgi/graphics.h"
+#include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
+#include "sound/VOCPLAY.h"
 
 Cd_CFG CD_CFG1;
 CFG_str CD_cabecera1;
@@ -92,4 +98,81 @@ void Abre_Ficha_CD_CFG(int R_W) {
   }
   if (CD_CFG && dos::fclose(CD_CFG) != 0) CFG = 0;
   CD_CFG = nullptr;
+}
+
+// The check box of option bit b is button b + 4 of sequence 2.
+static void Marca_Opciones() {
+  const uint16_t w = Cd_CFG_word(CD_CFG1);
+  for (int b = 0; b < 6; ++b)
+    if (w & (1u << b)) Imprime_Bordes(2, b + 4, 248);
+}
+
+static void Borra_Panel() {
+  setfillstyle(SOLID_FILL, 240);
+  bar(395, 140, 625, 410);
+}
+
+void Init_CFG() {
+  int Salvar = 0;
+  int ok = 0;
+  Abre_Ficha_CD_CFG(0);
+  Borra_Panel();
+  Fichero_cd_img(kOpcionesTextos);
+  Imprime_Secuencia(2);
+  Fichero_cd_img(kOpcionesBotones);
+  Marca_Opciones();
+  while (ok == 0) {
+    const int resultado = Comprueba_Secuencia(2);
+    switch (resultado) {
+      case -2:
+      case -1:
+        getch();  // the key, or the second code of an extended one
+        Sonido(1);
+        break;
+      case 0: Sonido(1); break;
+      case 1:
+        Sonido(15);
+        Salvar = 0;
+        ok = 1;
+        break;
+      case 2:
+        Sonido(16);
+        Salvar = 1;
+        break;
+      case 3:
+        Sonido(14);
+        ok = 1;
+        break;
+      case 4:
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+      case 9: {
+        // In memory at once: the effect after a sound toggle already follows the new setting.
+        const uint16_t bit = static_cast<uint16_t>(1u << (resultado - 4));
+        const uint16_t w = Cd_CFG_word(CD_CFG1);
+        if (w & bit) {
+          Imprime_Bordes(2, resultado, -1);
+          CD_CFG1 = Cd_CFG_from_word(static_cast<uint16_t>(w & ~bit));
+          Sonido(12);
+        } else {
+          CD_CFG1 = Cd_CFG_from_word(static_cast<uint16_t>(w | bit));
+          Imprime_Bordes(2, resultado, 248);
+          Sonido(11);
+        }
+        break;
+      }
+      case 10:
+        Sonido(13);
+        Imprime_Lista(0);
+        break;
+      default: break;
+    }
+  }
+  Borra_Panel();
+  if (Salvar == 1 && CFG == 1)
+    Abre_Ficha_CD_CFG(1);
+  else
+    Abre_Ficha_CD_CFG(0);
 }

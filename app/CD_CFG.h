@@ -39,4 +39,8 @@ Cd_CFG Cd_CFG_from_word(uint16_t w);
 void Abre_Ficha_CD_CFG(int R_W);
 void Poner_a_cero_estructura_actual_C();
 
+// The options dialog over the detail panel: the six options as check boxes, " Cancelar",
+// "  Salvar", " Anterior" and the print button. Returns when the user leaves it.
+void Init_CFG();
+
 void CD_CFG_init();

@@ -1,0 +1,63 @@
+// Printing from the options dialog of the real program to each kind of --printer sink: the
+// same bytes in a file (appended) and through a command, and sinks that fail leaving the
+// program to go on to its normal end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../unit/test_machine.h"
+#include "run_zumbel.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kDemo = std::string(ZUMBEL_BUILD_DIR) + "/demo-cd";
+
+class PrinterSinks : public ::testing::Test {
+ protected:
+  TempDir c, work;
+  // Opens the options, prints twice, leaves the dialog and the program.
+  e2e::Run print_twice(const std::string& sink) {
+    write_file(work / "s.script", "key alt+c\nkey alt+m\nkey alt+m\nkey alt+a\nkey alt+s\n");
+    return e2e::run_zumbel({"--headless", "--drive", "C=" + c.path(), "--script", work / "s.script",
+                            "--printer", sink, "-1", "-NO_SND"},
+                           kDemo);
+  }
+};
+
+TEST_F(PrinterSinks, AFileAndACommandGetTheSameBytes) {
+  write_file(work / "file.prn", "ANTES\n");
+  e2e::Run r = print_twice(work / "file.prn");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::string file = read_file(work / "file.prn");
+  ASSERT_EQ(file.substr(0, 6), "ANTES\n");
+  // Two pages, each from the banner to its form feed.
+  std::string page = file.substr(6, (file.size() - 6) / 2);
+  EXPECT_EQ(file, "ANTES\n" + page + page);
+  EXPECT_EQ(page.substr(0, 4), "\xDA\xC4\xC4\xC4");
+  EXPECT_EQ(page.back(), '\x0C');
+
+  r = print_twice("|dd of=" + work / "cmd.prn" + " status=none");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(work / "cmd.prn"), page + page);
+}
+
+TEST_F(PrinterSinks, ASinkThatFailsLeavesTheProgramToItsNormalEnd) {
+  for (const std::string& sink :
+       {std::string("|true"), std::string("|zumbel-no-such-command"), work / "no-dir/x.prn"}) {
+    e2e::Run r = print_twice(sink);
+    EXPECT_EQ(r.status, 0) << sink << "\n" << r.err;
+    EXPECT_NE(r.out.find("Gracias por utilizar mi Software"), std::string::npos) << sink;
+    // One line at most, naming the sink ("|true" may have taken all before it ended).
+    size_t lines = static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'));
+    EXPECT_LE(lines, 1u) << r.err;
+    if (sink != "|true") {
+      EXPECT_NE(r.err.find("zumbel: printer '" + sink + "'"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
