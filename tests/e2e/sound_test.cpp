@@ -117,4 +117,25 @@ TEST_F(Sound, EveryDeviceGetsTheEffect) {
   }
 }
 
+// The effects a walk on the main screen plays, by their lengths in the bank.
+TEST_F(Sound, RefusedCommandsPlayNothingAndTheOptionsDialogDropsTheSelection) {
+  e2e::Run r = run(
+      // Nothing picked: run, install, picture, comment forward and back are refused.
+      "key alt+e\nkey alt+i\nkey alt+v\nkey pgdn\nkey pgup\n"
+      // A row past the end of a short catalog: Windows category 8 holds two programs.
+      "key alt+w\nkey left\nkey left\nkey left\nkey left\nkey left\nkey left\nkey left\n"
+      "key left\nkey left\nkey alt+1\nkey alt+f5\n"
+      // A pick, then the options dialog and back: the comment keys are refused again.
+      "key alt+f1\nkey pgdn\nkey alt+c\nkey alt+a\nkey pgdn\nkey alt+s\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<size_t> heard;
+  for (const Capture& c : captures(work / "cap")) heard.push_back(c.data.size());
+  auto len = [](int n) { return effect(n).samples.size() - 1; };
+  std::vector<size_t> expected = {len(0), len(5)};         // greeting, the Windows list
+  for (int i = 0; i < 9; ++i) expected.push_back(len(3));  // icons 1 -> 16 -> ... -> 8
+  expected.push_back(len(6));                              // category 8 opened
+  expected.insert(expected.end(), {len(3), len(3), len(8), len(14), len(18)});
+  EXPECT_EQ(heard, expected);
+}
+
 }  // namespace
