@@ -25,7 +25,7 @@ constexpr int kPipeWaitMs = 10000;
 constexpr int kShutdownWaitMs = 2000;
 
 struct Sink {
-  std::string spec;  // as given: a host path, or "|CMD"
+  std::string named;  // as --printer gives it: a host path, or "|CMD"
   bool command = false;
   bool started = false;  // opened or run (or tried): only ever once
   bool failed = false;   // said so on standard error; every byte from then on is dropped
@@ -35,11 +35,11 @@ struct Sink {
 
 Sink g_sink;
 
-bool have_sink() { return !g_sink.spec.empty(); }
+bool have_sink() { return !g_sink.named.empty(); }
 
 void say(const std::string& why) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zumbel: printer '%s': %s\n", g_sink.spec.c_str(), why.c_str());
+  std::fprintf(stderr, "zumbel: printer '%s': %s\n", g_sink.named.c_str(), why.c_str());
 }
 
 void fail(const std::string& why) {
@@ -125,14 +125,14 @@ bool write_all(int fd, const char* p, size_t n) {
 }
 
 void open_file() {
-  g_sink.fd = ::open(g_sink.spec.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  g_sink.fd = ::open(g_sink.named.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (g_sink.fd < 0) fail("cannot open it (" + reason(errno) + ")");
 }
 
 // fork + execvp, the command's standard input a pipe; a second pipe, closed by a successful
 // exec, brings back the error of one that failed.
 void start_command() {
-  std::vector<std::string> w = words(g_sink.spec.substr(1));
+  std::vector<std::string> w = words(g_sink.named.substr(1));
   if (w.empty()) return fail("names no command");
   std::vector<char*> argv;
   for (auto& s : w) argv.push_back(s.data());
@@ -257,7 +257,7 @@ void wait_for_child() {
 
 void printer_install(const std::string& sink) {
   printer_shutdown();
-  g_sink.spec = sink;
+  g_sink.named = sink;
   g_sink.command = !sink.empty() && sink[0] == '|';
   interrupts_register(0x17, service);
   dos::set_printer_sink(prn_stream);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "../unit/cd_files_fixture.h"
 #include "../unit/test_machine.h"
 
 namespace e2e {
@@ -39,23 +40,9 @@ inline std::string pcx(uint8_t colour, int width = 640, int height = 480, uint8_
   return h + data + pal;
 }
 
-// A catalog of n records named "PROGRAMA 1" ... (header Records = n - 1).
-inline std::string catalog_of(int n) {
-  std::string bytes(147, '\0');
-  const int32_t records = n - 1;
-  for (int b = 0; b < 4; ++b) bytes[143 + b] = static_cast<char>((records >> (8 * b)) & 0xFF);
-  for (int i = 1; i <= n; ++i) {
-    std::string r(1259, '\0');
-    std::string name = "PROGRAMA " + std::to_string(i);
-    r.replace(1, name.size(), name);
-    bytes += r;
-  }
-  return bytes;
-}
-
 inline void make_cd_tree(const std::string& cd) {
   using testing_support::write_file;
-  write_file(cd + "/DATOS/CD_D01.dat", catalog_of(3));
+  write_file(cd + "/DATOS/CD_D01.dat", testing_support::catalog(testing_support::numbered(3)));
   write_file(cd + "/ZUMBEL.SND", std::string(147 + 19 * 22, '\0'));
   write_file(cd + "/ZUMBEL2.IMG",
              testing_support::read_file(std::string(ZUMBEL_BUILD_DIR) + "/demo-cd/ZUMBEL2.IMG"));

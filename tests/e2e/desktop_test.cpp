@@ -68,16 +68,17 @@ TEST_P(Desktop, Case) {
   e2e::make_cd_tree(cd.path());
   // The X client libraries keep memory to the end of the process; leak checks of the program's
   // own code are the headless runs'.
-  std::string script = std::string(kHelpers) + "WORK=" + work.path() + "\n" +
-                       (k.window_manager ? "openbox > /dev/null 2>&1 & sleep 1\n" : "") +
-                       "cd " + cd.path() + "\nASAN_OPTIONS=detect_leaks=0 " + ZUMBEL_BINARY +
-                       " --drive C=" + c.path() + " " + k.args + " -3 > $WORK/out 2> $WORK/err &\n"
-                       "PID=$!\n"
-                       "wait_window || fail 'no window'\n"
-                       "sleep 1.5; wait_window\n" +  // the main screen faded in
-                       k.actions +
-                       "\n( sleep 20; kill -9 $PID 2> /dev/null ) & WATCH=$!\n"
-                       "wait $PID; echo $? > $WORK/status; kill $WATCH 2> /dev/null\n";
+  std::string script =
+      std::string(kHelpers) + "WORK=" + work.path() + "\n" +
+      (k.window_manager ? "openbox > /dev/null 2>&1 & sleep 1\n" : "") + "cd " + cd.path() +
+      "\nASAN_OPTIONS=detect_leaks=0 " + ZUMBEL_BINARY + " --drive C=" + c.path() + " " + k.args +
+      " -3 > $WORK/out 2> $WORK/err &\n"
+      "PID=$!\n"
+      "wait_window || fail 'no window'\n"
+      "sleep 3; wait_window\n" +  // the main screen faded in, on a busy machine too
+      k.actions +
+      "\n( sleep 40; kill -9 $PID 2> /dev/null ) & WATCH=$!\n"
+      "wait $PID; echo $? > $WORK/status; kill $WATCH 2> /dev/null\n";
   write_file(work / "case.sh", script);
   std::string cmd = "xvfb-run -a -s '-screen 0 " + std::string(k.screen) + "x24' bash " +
                     (work / "case.sh") + " > " + (work / "log") + " 2>&1";
@@ -142,12 +143,12 @@ TEST(Window, ADeadDisplayIsSaidAtOnce) {
   e2e::make_cd_tree(cd.path());
   for (const char* display : {":97", ""}) {
     std::string cmd = std::string("env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 DISPLAY='") +
-                      display + "' " +
-                      ZUMBEL_BINARY + " --cd " + cd.path() + " --drive C=" + c.path() + " > " +
-                      (cd / "out") + " 2> " + (cd / "err");
+                      display + "' " + ZUMBEL_BINARY + " --cd " + cd.path() +
+                      " --drive C=" + c.path() + " > " + (cd / "out") + " 2> " + (cd / "err");
     auto start = std::chrono::steady_clock::now();
     int rc = std::system(cmd.c_str());
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 3) << display;
     std::string err = read_file(cd / "err");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "../unit/cd_files_fixture.h"
 #include "../unit/test_machine.h"
 #include "run_zumbel.h"
 
@@ -73,15 +74,6 @@ std::vector<size_t> lengths_of(const std::vector<int>& numbers) {
   std::vector<size_t> out;
   for (int n : numbers) out.push_back(effects[static_cast<size_t>(n)].size());
   return out;
-}
-
-// Any header: only the two bytes after it are the options.
-std::string options_file(uint16_t word) {
-  std::string f;
-  for (int i = 0; i < 147; ++i) f += static_cast<char>(i * 7 + 3);
-  f += static_cast<char>(word & 0xFF);
-  f += static_cast<char>(word >> 8);
-  return f;
 }
 
 class Options : public ::testing::Test {

@@ -4,35 +4,13 @@
 
 #include "app/CD_EDIT.h"
 #include "app/ZUMBEL.h"
+#include "cd_files_fixture.h"
 #include "platform/bios/bios_data.h"
 #include "test_machine.h"
 
 using namespace testing_support;
 
 namespace {
-
-CD_FILE record(const std::string& name, const std::string& exe = "") {
-  CD_FILE r;
-  std::memset(&r, 0, sizeof r);
-  std::memcpy(r.Nombre, name.data(), std::min(name.size(), sizeof r.Nombre));
-  std::memcpy(r.N_Exe, exe.data(), std::min(exe.size(), sizeof r.N_Exe));
-  return r;
-}
-
-std::string catalog(const std::vector<CD_FILE>& records, int32_t header_records) {
-  Cabecera h;
-  std::memset(&h, 0, sizeof h);
-  h.Records = header_records;
-  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-  for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  return bytes;
-}
-
-std::vector<CD_FILE> numbered(int n) {
-  std::vector<CD_FILE> out;
-  for (int i = 1; i <= n; ++i) out.push_back(record("PROGRAMA " + std::to_string(i)));
-  return out;
-}
 
 class Catalog : public ::testing::Test {
  protected:

@@ -8,6 +8,8 @@
 #include "app/CD_CFG.h"
 #include "app/CD_EDIT.h"
 #include "app/ZUMBEL.h"
+#include "catalog_screen.h"
+#include "cd_files_fixture.h"
 #include "platform/bios/bios_data.h"
 #include "platform/bios/pckeys.h"
 #include "sound/VOCPLAY.h"
@@ -17,44 +19,9 @@ using namespace testing_support;
 
 namespace {
 
-CD_FILE record(const std::string& name) {
-  CD_FILE r;
-  std::memset(&r, 0, sizeof r);
-  std::memcpy(r.Nombre, name.data(), std::min(name.size(), sizeof r.Nombre - 1));
-  return r;
-}
-
-std::string catalog(const std::vector<CD_FILE>& records) {
-  Cabecera h;
-  std::memset(&h, 0, sizeof h);
-  h.Records = static_cast<int32_t>(records.size()) - 1;
-  std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-  for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  return bytes;
-}
-
-std::vector<CD_FILE> numbered(int n) {
-  std::vector<CD_FILE> out;
-  for (int i = 1; i <= n; ++i) out.push_back(record("PROGRAMA " + std::to_string(i)));
-  return out;
-}
-
-class Browser : public ::testing::Test {
+class Browser : public CatalogScreen {
  protected:
-  std::unique_ptr<UiMachine> m;
-  void boot(const std::vector<CD_FILE>& records) {
-    m = std::make_unique<UiMachine>();
-    write_file(m->cd / "DATOS/CD_D01.dat", catalog(records));
-    ZUMBEL_init();
-    graphics_on();
-    Fichero_cd_img(0);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    Inicializa_Apertura();
-  }
-  void TearDown() override {
-    Cierra_Ficha_CD_in();
-    m.reset();
-  }
+  void boot(const std::vector<CD_FILE>& records) { open_screen(catalog(records)); }
 };
 
 TEST_F(Browser, ScrollingStopsWhereTheLastPageShowsTheLastNineRecords) {
@@ -147,15 +114,8 @@ TEST_F(Browser, TheCommentScrollsToTheReport) {
 // The menu driven by keys at chosen moments; what a test wants to know is taken between them.
 class Menu : public Browser {
  protected:
-  int t = 100;
-  void key(uint16_t word) {
-    m->backend->at_ms(static_cast<uint64_t>(t), [word] { pc::kbd_push(word); });
-    t += 100;
-  }
-  void then(std::function<void()> look) {
-    m->backend->at_ms(static_cast<uint64_t>(t), std::move(look));
-    t += 100;
-  }
+  void key(uint16_t word) { m->backend->next_key(word); }
+  void then(std::function<void()> look) { m->backend->next(std::move(look)); }
   void run() {
     key(pc::key_word(0x1F, 0));  // Alt+S
     Cierra_Ficha_CD_in();

@@ -10,6 +10,7 @@
 #include "app/CD_CFG.h"
 #include "app/CD_EDIT.h"
 #include "app/ZUMBEL.h"
+#include "cd_files_fixture.h"
 #include "file_size_limit.h"
 #include "platform/bios/bios_data.h"
 #include "platform/bios/pckeys.h"
@@ -23,15 +24,6 @@ namespace {
 constexpr uint16_t alt(uint8_t scan) { return pc::key_word(scan, 0); }
 constexpr uint16_t kAltD = alt(0x20), kAltN = alt(0x31), kAltS = alt(0x1F), kAltA = alt(0x1E),
                    kAltC = alt(0x2E), kAltM = alt(0x32), kF1 = alt(0x3B);
-
-// The header is anything: only the two bytes after it are the options.
-std::string options_file(uint16_t word) {
-  std::string f;
-  for (int i = 0; i < 147; ++i) f += static_cast<char>(i * 7 + 3);
-  f += static_cast<char>(word & 0xFF);
-  f += static_cast<char>(word >> 8);
-  return f;
-}
 
 // The lit top edge of option bit b's check box: 248 marks it on.
 uint8_t mark(int b) { return px(403, 149 + 21 * b); }
@@ -47,7 +39,6 @@ int not_cleared() {
 class OptionsDialog : public ::testing::Test {
  protected:
   std::unique_ptr<UiMachine> m;
-  int t = 100;
   void boot(uint16_t word) {
     m = std::make_unique<UiMachine>();
     write_file(cfg_path(), options_file(word));
@@ -56,14 +47,8 @@ class OptionsDialog : public ::testing::Test {
     Fichero_cd_img(0);
   }
   std::string cfg_path() { return m->c / "Zumbel.CFG"; }
-  void key(uint16_t word) {
-    m->backend->at_ms(static_cast<uint64_t>(t), [word] { pc::kbd_push(word); });
-    t += 100;
-  }
-  void then(std::function<void()> look) {
-    m->backend->at_ms(static_cast<uint64_t>(t), std::move(look));
-    t += 100;
-  }
+  void key(uint16_t word) { m->backend->next_key(word); }
+  void then(std::function<void()> look) { m->backend->next(std::move(look)); }
   void TearDown() override {
     Cierra_Ficha_CD_in();
     m.reset();
@@ -88,7 +73,6 @@ TEST_F(OptionsDialog, OpeningReadsTheFileAgainAndMarksTheOptionsThatAreOn) {
     }
     EXPECT_EQ(not_cleared(), 0);
     TearDown();
-    t = 100;
   }
 }
 

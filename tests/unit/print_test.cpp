@@ -6,6 +6,8 @@
 
 #include "app/CD_EDIT.h"
 #include "app/ZUMBEL.h"
+#include "catalog_screen.h"
+#include "cd_files_fixture.h"
 #include "platform/bios/bios_data.h"
 #include "ui_machine.h"
 
@@ -13,40 +15,20 @@ using namespace testing_support;
 
 namespace {
 
-std::string catalog(int n, const std::vector<std::string>& names = {}) {
-  std::string bytes(147, '\0');
-  const int32_t records = n - 1;
-  std::memcpy(&bytes[143], &records, 4);
-  for (int i = 1; i <= n; ++i) {
-    std::string r(1259, '\0');
-    std::string name = i <= static_cast<int>(names.size()) ? names[i - 1] : "P" + std::to_string(i);
-    r.replace(1, name.size(), name);
-    bytes += r;
-  }
-  return bytes;
+std::string catalog_named(const std::vector<std::string>& names) {
+  std::vector<CD_FILE> rs;
+  for (const auto& n : names) rs.push_back(record(n));
+  return catalog(rs);
 }
 
-class Printing : public ::testing::Test {
+class Printing : public CatalogScreen {
  protected:
   TempDir out;
-  std::unique_ptr<UiMachine> m;
-  void boot(const std::string& printer, const std::string& cat) {
-    m = std::make_unique<UiMachine>(true, printer);
-    write_file(m->cd / "DATOS/CD_D01.dat", cat);
-    ZUMBEL_init();
-    graphics_on();
-    Fichero_cd_img(0);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    Inicializa_Apertura();
-  }
-  void TearDown() override {
-    Cierra_Ficha_CD_in();
-    m.reset();
-  }
+  void boot(const std::string& printer, const std::string& cat) { open_screen(cat, printer); }
 };
 
 TEST_F(Printing, FiveRecordsPrintTwoAPageUnderTheBanner) {
-  boot(out / "prn", catalog(5, {"ADIVINA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "C", "D", "E"}));
+  boot(out / "prn", catalog_named({"ADIVINA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "C", "D", "E"}));
   Imprime_Lista(0);
   m.reset();  // the sink is flushed and closed with the machine
   auto left = [](const std::string& name) {
@@ -63,7 +45,7 @@ TEST_F(Printing, FiveRecordsPrintTwoAPageUnderTheBanner) {
 }
 
 TEST_F(Printing, TheListStaysWhereItWas) {
-  boot(out / "prn", catalog(60));
+  boot(out / "prn", catalog(numbered(60)));
   CurrTopLineCD_in = 40;
   CurrRowCD_in = 6;
   std::vector<uint8_t> before(pc::vga_framebuffer(), pc::vga_framebuffer() + 640 * 480);
@@ -75,7 +57,7 @@ TEST_F(Printing, TheListStaysWhereItWas) {
 }
 
 TEST_F(Printing, APrinterThatDoesNotAnswerShowsTheBoxAndPrintsNothing) {
-  boot("", catalog(5));
+  boot("", catalog(numbered(5)));
   std::vector<uint8_t> before(pc::vga_framebuffer(), pc::vga_framebuffer() + 640 * 480);
   bool box_seen = false;
   m->backend->at_ms(200, [&] {

@@ -42,6 +42,14 @@ class TimedBackend final : public host::VirtualClock {
   void at_ms(uint64_t ms, std::function<void()> action) {
     actions_.emplace_back(ms * 1000, std::move(action));
   }
+  // Steps of a test one after another, 100 ms of virtual time apart.
+  void next(std::function<void()> action) {
+    at_ms(next_ms_, std::move(action));
+    next_ms_ += 100;
+  }
+  void next_key(uint16_t word) {
+    next([word] { pc::kbd_push(word); });
+  }
   int polls() const { return polls_; }
   // echo: also to standard error, where death tests look for a fatal message.
   void console_output(const std::string& utf8) override {
@@ -64,6 +72,7 @@ class TimedBackend final : public host::VirtualClock {
     }
   }
   int polls_ = 0;
+  uint64_t next_ms_ = 100;
   std::vector<std::pair<uint64_t, std::function<void()>>> actions_;
 };
 
