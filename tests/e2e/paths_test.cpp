@@ -48,8 +48,8 @@ TEST(Paths, ACdWithoutTheProgramsFilesIsNamedAndTheProgramGoesOn) {
 
   // Started in the source tree, the warning points to the demo CD.
   write_file(empty / "scripts/run-demo.sh", "");
-  r = e2e::run_zumbel({"--headless", "--cd", empty.path(), "--drive", "C=" + c.path(),
-                       "--script", work / "s.script"});
+  r = e2e::run_zumbel({"--headless", "--cd", empty.path(), "--drive", "C=" + c.path(), "--script",
+                       work / "s.script"});
   EXPECT_NE(r.err.find("; scripts/run-demo.sh builds the demo CD and opens it\n"),
             std::string::npos)
       << r.err;
@@ -65,8 +65,8 @@ TEST(Paths, ACDriveThatCannotBeWrittenIsNamedAndTheProgramGoesOn) {
   } cases[] = {{t / "afile", "C: is " + (t / "afile") + ", which is not a directory"},
                {t / "missing", "C: is " + (t / "missing") + ", which does not exist"}};
   for (const Case& k : cases) {
-    e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + k.c,
-                                  "--script", work / "s.script"});
+    e2e::Run r = e2e::run_zumbel(
+        {"--headless", "--cd", cd.path(), "--drive", "C=" + k.c, "--script", work / "s.script"});
     EXPECT_EQ(r.err, "zumbel: warning: " + k.said + ": the options will not be saved\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Gracias por utilizar mi Software"), std::string::npos);

@@ -64,4 +64,11 @@ inline Run run_zumbel(const std::vector<std::string>& args, const std::string& c
   return r;
 }
 
+// The start of an xvfb-run command line. Each test process starts its search for a free display
+// number at its own place: tests run side by side, and two that search from the same number can
+// both pick it, one then running without a server.
+inline std::string xvfb_run() {
+  return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 5000) + " ";
+}
+
 }  // namespace e2e

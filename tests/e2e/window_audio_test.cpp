@@ -8,6 +8,7 @@
 
 #include "../unit/test_machine.h"
 #include "platform/audio/resampler.h"
+#include "run_zumbel.h"
 
 using namespace testing_support;
 
@@ -26,7 +27,7 @@ TEST(WindowAudio, TheGreetingReachesTheSoundCardAsTheCaptureResampled) {
   const std::string demo = std::string(ZUMBEL_BUILD_DIR) + "/demo-cd";
   std::string cmd = "cd " + demo +
                     " && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + (work / "disk.raw") +
-                    " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + ZUMBEL_BINARY +
+                    " ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfb_run() + ZUMBEL_BINARY +
                     " --drive C=" + c.path() + " --script " + (work / "s.script") +
                     " --audio-out " + (work / "cap") + " -3 > " + (work / "out") + " 2>&1";
   int rc = std::system(cmd.c_str());

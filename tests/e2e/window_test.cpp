@@ -23,7 +23,7 @@ TEST(Window, OpensUnderXvfbAndRunsTheScript) {
                                     "\nrelease\n");
   // The X and D-Bus client libraries keep memory to the end of the process; leak checks of the
   // program's own code are the headless runs'.
-  std::string cmd = "cd " + cd.path() + " && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " +
+  std::string cmd = "cd " + cd.path() + " && ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfb_run() +
                     ZUMBEL_BINARY + " --drive C=" + c.path() + " --script " + (work / "s.script") +
                     " -5 > " + (work / "out") + " 2>&1";
   int rc = std::system(cmd.c_str());
