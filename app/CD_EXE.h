@@ -1,8 +1,28 @@
-// Running a program from the CD: the run dialog, the screen saved around it, the child program.
+// Running a program from the CD: the run dialog, the screen saved around it, the child program,
+// and the leaving and rebuilding of the graphical state that installing shares.
 #pragma once
 
 // Runs the selected program CD_in2 and comes back with the main screen rebuilt, its icon
 // Curr_Item drawn (or ends the process when the options ask for it).
 void Init_EXE(int Curr_Item);
+
+// "X:\" with the current drive's letter and that drive's current directory ("E:\CATALOGO");
+// path holds 80. Returns path.
+char* current_directory(char* path);
+
+// The run dialog's rectangle (118,160)-(521,335) into C:\ZUMBEL.TMP and back from it (the file
+// deleted). 0, or 1 on failure, which also sets Exit_after_EXE in memory.
+char Salva_Pantalla_CFG();
+char Restaura_Pantalla_CFG();
+
+// Leaves graphics for a child program: palette faded out, graphics closed, the button set, the
+// animated pointer, the icon sheet and the open catalog released.
+void Desmonta_Pantalla();
+// The three banner lines of the console.
+void Imprime_Banner();
+// Back from a child: clears the console, says so, returns to the directory curdir and rebuilds
+// the main screen as at start-up with the icon Curr_Item. Ends the process (exit 112) when the
+// button set does not load, and (exit 1) when Chequea_Raton and the animated pointer does not.
+void Regresa_a_Zumbel(const char* curdir, int Curr_Item, bool Chequea_Raton);
 
 void CD_EXE_init();

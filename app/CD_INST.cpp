@@ -7,12 +7,16 @@
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
 #include "app/CD_EDIT.h"
+#include "app/CD_EXE.h"
 #include "app/CD_IMG.h"
 #include "platform/bgi/graphics.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dir.h"
 #include "platform/dos/dosio.h"
+#include "platform/dos/process.h"
+#include "platform/dos/rtl.h"
+#include "sound/VOCPLAY.h"
 
 namespace {
 
@@ -147,6 +151,161 @@ int make_dir(char* Target) {
 
 int file_exists(char* filename) { return dos::access(filename, 0) == 0 ? 1 : 0; }
 
-// The install dialog and its tools come with the next piece of work; until then choosing
-// "  Instalar" plays its effect and changes nothing.
-void Init_Install(int) {}
+namespace {
+
+// The install tools: looked up on the DOS search path, else taken from the CD's own tool
+// directory (its first letter becomes the current drive's).
+const char* Herramienta(char* Buffer, const char* Nombre, const char* Fija) {
+  const char* Ptr = searchpath(Nombre);
+  std::strcpy(Buffer, Ptr ? Ptr : Fija);
+  if (!Ptr) Buffer[0] = static_cast<char>('A' + getdisk());
+  return Buffer;
+}
+
+}  // namespace
+
+void Init_Install(int Curr_Item) {
+  char D_Target[80] = "";
+  char Buffer[200];
+  char Origen[80];
+  char curdir[80];
+  int ok = 0;
+  int inst = 0;
+  const Install& Metodo = CD_in2.Alt_Install;
+
+  // 1. The program's directory must be on the CD.
+  std::strcpy(Buffer, CD_in2.Dir_P);
+  Buffer[0] = static_cast<char>('A' + getdisk());
+  if (!file_exists(Buffer)) {
+    Muestra_Mensaje(113, Buffer);
+    Sonido(-1);
+    return;
+  }
+
+  // 2. The screen under the dialog, in three pieces.
+  void* C_Texto = farmalloc(QX_imagesize(200, 212, 440, 267));
+  void* C_Aceptar = farmalloc(QX_imagesize(200, 270, 280, 295));
+  void* C_Cancelar = farmalloc(QX_imagesize(360, 270, 440, 295));
+  if (!C_Texto || !C_Aceptar || !C_Cancelar) {
+    closegraph();
+    cprintf("\n\rSALIENDO");
+    // The kilobytes the three pieces need together (13500 + 2110 + 2110 bytes), rounded up:
+    // what the text says is missing.
+    cprintf("\n\rImposible encontrar %ldKbytes en el Heap", 18L);
+    dos::exit(5);
+  }
+  getimage(200, 212, 440, 267, C_Texto);
+  getimage(200, 270, 280, 295, C_Aceptar);
+  getimage(360, 270, 440, 295, C_Cancelar);
+
+  // 3. The dialog.
+  Fichero_cd_img(20);
+  Imprime_Secuencia(4);
+  Fichero_cd_img(21);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  if (Metodo.Usar_Install_P) {
+    setcolor(241);
+    outtextxy(215, 243, "   - USAR INSTALADOR PROPIO -");
+  }
+
+  // 4. Until Aceptar or Cancelar; a typed key opens the target field (Enter too, which never
+  // accepts).
+  while (ok != 1) {
+    switch (Comprueba_Secuencia(4)) {
+      case 1:
+        Sonido(14);
+        inst = 1;
+        ok = 1;
+        break;
+      case 2:
+        Sonido(15);
+        inst = 0;
+        ok = 1;
+        break;
+      case 0: Sonido(2); break;
+      case -1: getch(); break;
+      case -2: {
+        const int Tecla = getch();
+        if (Tecla == 14) {
+          Sonido(15);
+          inst = 0;
+          ok = 1;
+        } else if (((Tecla >= 32 && Tecla <= 126) || (Tecla >= 9 && Tecla <= 13)) &&
+                   !Metodo.Usar_Install_P) {
+          if (Tecla != 13) ungetch(Tecla);
+          InputCadenaG_T4(D_Target, 0, Metodo.Usar_VGA_COPY ? 1 : 35, 241, 240, 215, 243, 427,
+                          254, 0);
+        }
+        break;
+      }
+      default:
+        Sonido(1);
+        while (kbhit()) getch();
+        break;
+    }
+  }
+
+  // 5-6. The catalog back under the dialog.
+  putimage(200, 212, C_Texto, COPY_PUT);
+  putimage(200, 270, C_Aceptar, COPY_PUT);
+  putimage(360, 270, C_Cancelar, COPY_PUT);
+  farfree(C_Texto);
+  farfree(C_Aceptar);
+  farfree(C_Cancelar);
+  if (inst != 1) return;
+
+  // 7. The target, made where missing. One shorter than "X:\" (the one-character field of a
+  // VGA copy gives one) names no directory: make_dir refuses it and nothing is torn down.
+  if (!Metodo.Usar_Install_P && !file_exists(D_Target) && make_dir(D_Target) != 1) return;
+
+  // 8. Out of graphics, to the console.
+  current_directory(curdir);
+  Desmonta_Pantalla();
+  Imprime_Banner();
+  cprintf("INSTALANDO PROGRAMA: [%s]\n\r", CD_in2.Nombre);
+
+  // 9. In the program's directory on the CD.
+  std::strcpy(Buffer, CD_in2.Dir_P);
+  Buffer[0] = static_cast<char>('A' + getdisk());
+  dos::chdir(Buffer);
+  std::strcpy(Origen, Buffer);
+  std::strcat(Origen, "\\*.*");
+
+  // 10. The first method whose bit is set.
+  char Herr[80];
+  if (Metodo.Usar_XCopy) {
+    Herramienta(Herr, "xcopy.exe", "E:\\zumbel\\compress\\xcopy ");
+    std::strcat(D_Target, "\\*.*");
+    if (spawnl(P_WAIT, Herr, "VOID", Origen, D_Target, "/s", "/e", "/y", nullptr) == -1) {
+      dos::printf("Imposible instalar %s, XCOPY no acepta parametrizaje", Herr);
+      getch();
+    }
+  } else if (Metodo.Usar_Install_P) {
+    std::strcpy(Origen, Buffer);
+    std::strcat(Origen, "\\");
+    std::strcat(Origen, CD_in2.N_Install);
+    if (spawnl(P_WAIT, Origen, nullptr) == -1) {
+      dos::printf("Imposible ejecutar %s, el archivo no esta disponible", Buffer);
+      getch();
+    }
+  } else if (Metodo.Usar_ARJ) {
+    std::strcpy(Origen, Buffer);
+    std::strcat(Origen, "\\*.arj");
+    Herramienta(Herr, "ARJ.EXE", "E:\\zumbel\\compress\\ARJ");
+    if (spawnl(P_WAIT, Herr, "VOID", "x", "-va", Origen, D_Target, nullptr) == -1) {
+      dos::printf("Imposible instalar %s, ARJ no ejecutable.", CD_in2.Nombre);
+      getch();
+    }
+  } else if (Metodo.Usar_ZIP) {
+    std::strcpy(Origen, Buffer);
+    std::strcat(Origen, "\\*.zip");
+    Herramienta(Herr, "PKUNZIP.EXE", "E:\\zumbel\\compress\\PKUNZIP");
+    if (spawnl(P_WAIT, Herr, "VOID", "-$", "-d", Origen, D_Target, nullptr) == -1) {
+      dos::printf("Imposible instalar %s, ZIP no ejecutable.", CD_in2.Nombre);
+      getch();
+    }
+  }
+
+  // 11. Back to the main screen, rebuilt from scratch.
+  Regresa_a_Zumbel(curdir, Curr_Item, true);
+}

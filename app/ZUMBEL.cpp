@@ -7,6 +7,7 @@
 #include "app/CD_CFG.h"
 #include "app/CD_EDIT.h"
 #include "app/CD_IMG.h"
+#include "app/CD_EXE.h"
 #include "app/CD_INST.h"
 #include "platform/bgi/graphics.h"
 #include "platform/bios/dos.h"
@@ -36,6 +37,7 @@ void ZUMBEL_init() {
   CD_EDIT_init();
   CD_CFG_init();
   CD_IMG_init();
+  CD_EXE_init();
   CD_INST_init();
   MAKE_BOT_init();
   SUPERVGA_init();

@@ -15,6 +15,7 @@
 
 #include "platform/bios/interrupts.h"
 #include "platform/dos/dosio.h"
+#include "platform/machine/host_process.h"
 
 namespace pc {
 namespace {
@@ -51,22 +52,6 @@ void fail(const std::string& why) {
 }
 
 std::string reason(int err) { return std::strerror(err); }
-
-// Blanks split the words; no shell ever reads them.
-std::vector<std::string> words(const std::string& cmd) {
-  std::vector<std::string> out;
-  std::string w;
-  for (char ch : cmd) {
-    if (ch == ' ' || ch == '\t') {
-      if (!w.empty()) out.push_back(w);
-      w.clear();
-    } else {
-      w += ch;
-    }
-  }
-  if (!w.empty()) out.push_back(w);
-  return out;
-}
 
 // A write that would raise SIGPIPE (the command gone) or SIGXFSZ (a file at its size limit) gets
 // EPIPE or EFBIG instead: the signal it raised is taken back, one pending before is kept.
@@ -129,63 +114,26 @@ void open_file() {
   if (g_sink.fd < 0) fail("cannot open it (" + reason(errno) + ")");
 }
 
-// fork + execvp, the command's standard input a pipe; a second pipe, closed by a successful
-// exec, brings back the error of one that failed.
+// The command's standard input a pipe; its chatter ("request id is ...") goes to standard
+// error, since standard output is the console.
 void start_command() {
-  std::vector<std::string> w = words(g_sink.named.substr(1));
+  std::vector<std::string> w = host_words(g_sink.named.substr(1));
   if (w.empty()) return fail("names no command");
-  std::vector<char*> argv;
-  for (auto& s : w) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  int in[2], err[2];
+  HostChild child;
+  child.file = host_find_program(w[0]);
+  if (child.file.empty()) return fail("cannot run it (" + reason(ENOENT) + ")");
+  child.argv = w;
+  child.env = host_environment();
+  int in[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return fail("cannot run it (" + reason(errno) + ")");
-  if (::pipe2(err, O_CLOEXEC) != 0) {
-    int e = errno;
-    ::close(in[0]);
-    ::close(in[1]);
-    return fail("cannot run it (" + reason(e) + ")");
-  }
-  std::fflush(stdout);
-  std::fflush(stderr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    // Its own process group: a Ctrl-C at the terminal is the program's, and the job finishes.
-    ::setpgid(0, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    ::sigaction(SIGPIPE, &dfl, nullptr);
-    ::sigaction(SIGXFSZ, &dfl, nullptr);
-    // Its chatter ("request id is ...") goes to standard error: standard output is the console.
-    if (::dup2(in[0], 0) >= 0 && ::dup2(2, 1) >= 0) {
-      if (err[1] > 3) ::close_range(3, static_cast<unsigned>(err[1]) - 1, 0);
-      ::close_range(static_cast<unsigned>(err[1]) + 1, ~0u, 0);
-      ::execvp(argv[0], argv.data());
-    }
-    int e = errno;
-    ssize_t ignored = ::write(err[1], &e, sizeof e);
-    (void)ignored;
-    ::_exit(127);
-  }
-  int fork_errno = errno;
+  child.stdin_fd = in[0];
+  child.stdout_fd = 2;
+  int err = 0;
+  pid_t pid = host_start(child, &err);
   ::close(in[0]);
-  ::close(err[1]);
   if (pid < 0) {
     ::close(in[1]);
-    ::close(err[0]);
-    return fail("cannot run it (" + reason(fork_errno) + ")");
-  }
-  int e = 0;
-  ssize_t r;
-  do r = ::read(err[0], &e, sizeof e);
-  while (r < 0 && errno == EINTR);
-  ::close(err[0]);
-  if (r == static_cast<ssize_t>(sizeof e)) {
-    ::close(in[1]);
-    ::waitpid(pid, nullptr, 0);
-    return fail("cannot run it (" + reason(e) + ")");
+    return fail("cannot run it (" + reason(err) + ")");
   }
   ::fcntl(in[1], F_SETFL, O_NONBLOCK);
   g_sink.fd = in[1];

@@ -31,6 +31,33 @@ void console_write(const char* bytes, size_t n, bool text_stream) {
   }
 }
 
+void console_write_host(const char* utf8, size_t n) {
+  static std::string pending;
+  std::string text = pending + std::string(utf8, n);
+  // Keep an unfinished UTF-8 sequence at the end for the next call.
+  size_t cut = text.size();
+  for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    auto c = static_cast<unsigned char>(text[text.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (static_cast<size_t>(len) > back) cut = text.size() - back;
+    break;
+  }
+  pending = text.substr(cut);
+  text.resize(cut);
+  if (text.empty()) return;
+  if (machine_booted())
+    machine_backend().console_output(text);
+  else
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = cp850::next_utf8(text, i);
+    if (cp == '\n') text_put('\r');
+    int b = cp850::from_unicode(cp);
+    text_put(static_cast<uint8_t>(b < 0 ? '?' : b));
+  }
+}
+
 void conio_reset() {
   g_pending_scan = -1;
   text_clear();

@@ -21,6 +21,10 @@ namespace pc {
 // text_stream: written through the standard output stream, whose text mode turns each line
 // feed into CR LF on the screen (standard output itself keeps the bytes as they are).
 void console_write(const char* bytes, size_t n, bool text_stream = false);
+// Output of a host program the system runs (UTF-8, lines ending in LF): to standard output as
+// it is, and to the text screen in code page 850 (characters it lacks shown as "?"), each LF
+// as CR LF. A character split between two calls is kept until the rest comes.
+void console_write_host(const char* utf8, size_t n);
 void conio_reset();
 
 }  // namespace pc

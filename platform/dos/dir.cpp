@@ -12,6 +12,7 @@
 
 #include "platform/dos/cp850.h"
 #include "platform/dos/dosfs.h"
+#include "platform/dos/environ.h"
 
 namespace {
 
@@ -138,13 +139,13 @@ int chdir(const char* path) { return pc::dos_chdir(path); }
 
 int mkdir(const char* path) {
   auto r = pc::dos_resolve(path);
-  if (!r || r->exists) return -1;
+  if (!r || r->exists || pc::drive_read_only(r->drive)) return -1;
   return ::mkdir(r->host.c_str(), 0755) == 0 ? 0 : -1;
 }
 
 int rmdir(const char* path) {
   auto r = pc::dos_resolve(path);
-  if (!r || !r->exists) return -1;
+  if (!r || !r->exists || pc::drive_read_only(r->drive)) return -1;
   return ::rmdir(r->host.c_str()) == 0 ? 0 : -1;
 }
 
@@ -163,4 +164,31 @@ int getcurdir(int drive, char* directory) {
   std::string cur = pc::dos_current_dir(d);
   std::memcpy(directory, cur.c_str(), cur.size() + 1);
   return 0;
+}
+
+char* searchpath(const char* file) {
+  static char found[80];
+  if (!file || !*file) return nullptr;
+  std::vector<std::string> tries{file};
+  // A name with a drive or a directory is looked for there only, as DOS does.
+  const bool bare = std::strpbrk(file, ":\\/") == nullptr;
+  const char* path = bare ? dos::getenv("PATH") : nullptr;
+  for (std::string p = path ? path : ""; !p.empty();) {
+    auto semi = p.find(';');
+    std::string dir = p.substr(0, semi);
+    p = semi == std::string::npos ? "" : p.substr(semi + 1);
+    if (dir.empty()) continue;
+    if (dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
+    tries.push_back(dir + file);
+  }
+  for (const std::string& t : tries) {
+    auto r = pc::dos_resolve(t.c_str());
+    struct stat st {};
+    if (!r || !r->exists || ::stat(r->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    std::string full = std::string(1, static_cast<char>('A' + r->drive)) + ":\\" + r->dos_dir;
+    if (full.size() >= sizeof found) continue;
+    std::memcpy(found, full.c_str(), full.size() + 1);
+    return found;
+  }
+  return nullptr;
 }

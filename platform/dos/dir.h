@@ -37,5 +37,10 @@ int setdisk(int drive);  // makes it current if it exists; returns the number of
 // Current directory of drive (0 = current, 1 = A:) without drive and leading backslash.
 int getcurdir(int drive, char* directory);
 
+// The full DOS path ("Z:\XCOPY.EXE") of file in the current directory or else in the first
+// directory of the DOS environment's PATH (";"-separated) that holds it; nullptr when none does.
+// The text stays until the next call.
+char* searchpath(const char* file);
+
 // True when name (upper case, 8.3 or shorter) matches pattern the way DOS matches.
 bool dos_wildcard_match(const char* pattern, const char* name);

@@ -17,6 +17,7 @@ namespace {
 struct Drive {
   std::string host_root;
   bool create_on_use = false;
+  bool read_only = false;
   std::vector<std::string> cwd;  // DOS components, as normalised (upper case)
 };
 Drive g_drives[26];
@@ -85,12 +86,12 @@ void drives_clear() {
   g_current = 4;
 }
 
-void drive_map(char letter, const std::string& host_dir, bool create_on_use) {
+void drive_map(char letter, const std::string& host_dir, bool create_on_use, bool read_only) {
   int i = std::toupper(static_cast<unsigned char>(letter)) - 'A';
   if (i < 0 || i >= 26) return;
   std::string root = host_dir;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  g_drives[i] = Drive{root, create_on_use, {}};
+  g_drives[i] = Drive{root, create_on_use, read_only, {}};
 }
 
 void drives_setup(const MachineConfig& config) {
@@ -101,6 +102,9 @@ void drives_setup(const MachineConfig& config) {
     if (std::toupper(static_cast<unsigned char>(letter)) == 'C') have_c = true;
   }
   if (!have_c && !config.default_c_dir.empty()) drive_map('C', config.default_c_dir, true);
+  // zumbel's own tools on Z:, where the DOS search path finds them; a Z: the user maps wins.
+  if (!config.tool_dir.empty() && !drive_mapped('Z' - 'A') && is_dir(config.tool_dir + "/drive-z"))
+    drive_map('Z', config.tool_dir + "/drive-z", false, true);
   drive_map(config.cd_drive, config.cd_dir);
   g_current = std::toupper(static_cast<unsigned char>(config.cd_drive)) - 'A';
 
@@ -137,6 +141,8 @@ std::string drive_host_root(int drive) {
   return drive_mapped(drive) ? g_drives[drive].host_root : "";
 }
 
+bool drive_read_only(int drive) { return drive_mapped(drive) && g_drives[drive].read_only; }
+
 int dos_current_drive() { return g_current; }
 
 bool dos_set_current_drive(int drive) {
@@ -153,6 +159,11 @@ std::string dos_current_dir(int drive) {
     out += c;
   }
   return out;
+}
+
+std::string dos_full_current_dir(int drive) {
+  std::string out(1, static_cast<char>('A' + drive));
+  return out + ":\\" + dos_current_dir(drive);
 }
 
 std::optional<std::string> dos_file_name(std::string_view c, bool wildcards) {

@@ -17,10 +17,14 @@ namespace pc {
 struct MachineConfig;
 
 void drives_setup(const MachineConfig& config);
-void drive_map(char letter, const std::string& host_dir, bool create_on_use = false);
+// A read-only drive (the tool drive Z:) refuses every write: files opened for writing, new or
+// removed directories, deleted files.
+void drive_map(char letter, const std::string& host_dir, bool create_on_use = false,
+               bool read_only = false);
 void drives_clear();
 bool drive_mapped(int drive);            // 0 = A:
 std::string drive_host_root(int drive);  // "" when not mapped
+bool drive_read_only(int drive);
 
 int dos_current_drive();  // 0 = A:
 bool dos_set_current_drive(int drive);
@@ -45,6 +49,9 @@ std::optional<ResolvedPath> dos_resolve(const char* dos_path);
 // is "LEEME"). nullopt when DOS refuses it: a leading blank or dot, a second dot, a byte below
 // 20h or one of " * ? < > | + = ; , [ ] : \ /. wildcards lets * and ? through, for a search.
 std::optional<std::string> dos_file_name(std::string_view component, bool wildcards = false);
+
+// The full DOS path of a drive's current directory ("E:\", "E:\JUEGOS\TETRIS").
+std::string dos_full_current_dir(int drive);
 
 // Sets the current directory of the path's drive (not the current drive). 0, or -1.
 int dos_chdir(const char* dos_path);

@@ -170,6 +170,7 @@ FILE* fopen(const char* path, const char* mode) {
     return nullptr;
   auto r = pc::dos_resolve(path);
   if (!r) return nullptr;
+  if (host_mode != "rb" && pc::drive_read_only(r->drive)) return nullptr;
   struct stat st {};
   if (::stat(r->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
   std::FILE* h = std::fopen(r->host.c_str(), host_mode.c_str());
@@ -264,13 +265,14 @@ int puts(const char* s) {
 int access(const char* path, int mode) {
   auto r = pc::dos_resolve(path);
   if (!r || !r->exists) return -1;
-  if (mode & 2) return ::access(r->host.c_str(), W_OK) == 0 ? 0 : -1;
+  if (mode & 2)
+    return !pc::drive_read_only(r->drive) && ::access(r->host.c_str(), W_OK) == 0 ? 0 : -1;
   return 0;
 }
 
 int unlink(const char* path) {
   auto r = pc::dos_resolve(path);
-  if (!r || !r->exists) return -1;
+  if (!r || !r->exists || pc::drive_read_only(r->drive)) return -1;
   return ::unlink(r->host.c_str()) == 0 ? 0 : -1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/dos/rtl.h"
 #include "platform/host/headless/headless.h"
 #include "platform/machine/drive_checks.h"
+#include "platform/machine/host_defaults.h"
 #include "platform/machine/hostopts.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/signals.h"
@@ -38,6 +39,10 @@ int main(int argc, char* argv[]) {
       return 2;
     case pc::HostCommand::Run: break;
   }
+
+  char exe[PATH_MAX];
+  ssize_t exe_len = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  pc::host_defaults(cmd.config, exe_len > 0 ? std::string(exe, static_cast<size_t>(exe_len)) : "");
 
   std::string why_not;
   if (!pc::check_cd_path(cmd.config, &why_not)) {

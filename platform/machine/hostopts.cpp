@@ -37,8 +37,13 @@ std::string host_usage() {
          "  --script FILE       input script (also usable with a window)\n"
          "  --audio-out DIR     write every playback as DIR/0001.wav, 0002.wav, ...\n"
          "  --printer FILE      printer output appended to FILE; '|CMD' pipes it to CMD\n"
-         "  --dos-runner CMD    command that runs DOS .COM/.EXE children\n"
-         "  --win-runner CMD    command that runs Windows children (default: the DOS runner)\n"
+         "  --dos-runner CMD    command that runs DOS .COM/.EXE children, given the program's\n"
+         "                      host path and arguments (default: dosbox-runner when DOSBox\n"
+         "                      is installed; '' for none)\n"
+         "  --win-runner CMD    command that runs Windows children (default: wine when\n"
+         "                      installed, else the DOS runner)\n"
+         "  --dos-path P        the DOS PATH, DOS directories separated by ';' (default: Z:\\,\n"
+         "                      the drive of zumbel's install tools XCOPY, ARJ and PKUNZIP)\n"
          "  --xms-kb N          extended memory of the XMS driver in KB; 0 = no driver (16384)\n"
          "  --sound-card sb|none|lpt  a Sound Blaster at 220h (sb), none (the speaker is used),\n"
          "                      or the 8-bit DAC on the parallel port LPT1 (lpt)\n"
@@ -68,7 +73,6 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
   std::string data =
       !env_xdg.empty() ? env_xdg : (env_home.empty() ? "" : env_home + "/.local/share");
   c.default_c_dir = data.empty() ? "" : data + "/zumbel/C";
-  bool win_runner_given = false;
 
   auto fail = [&](const std::string& why) {
     cmd.action = HostCommand::Error;
@@ -103,7 +107,7 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
     }
     static const char* kWithValue[] = {
         "--cd",         "--cd-drive",   "--drive",  "--script",     "--audio-out", "--printer",
-        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--scale"};
+        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--scale",  "--dos-path"};
     bool takes_value = false;
     for (const char* k : kWithValue)
       if (name == k) takes_value = true;
@@ -139,11 +143,15 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       c.audio_out = absolute(value, cwd);
     else if (name == "--printer")
       c.printer = value.rfind("|", 0) == 0 ? value : absolute(value, cwd);
-    else if (name == "--dos-runner")
+    else if (name == "--dos-runner") {
       c.dos_runner = value;
-    else if (name == "--win-runner") {
+      c.dos_runner_given = true;
+    } else if (name == "--win-runner") {
       c.win_runner = value;
-      win_runner_given = true;
+      c.win_runner_given = true;
+    } else if (name == "--dos-path") {
+      if (value.size() >= 128) return fail("--dos-path is longer than DOS allows (127)");
+      c.dos_path = value;
     } else if (name == "--xms-kb") {
       unsigned kb = 0;
       if (!parse_unsigned(value, kb) || kb > 65535)
@@ -165,7 +173,7 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
     else
       return fail("unknown option " + name);
   }
-  if (!win_runner_given) c.win_runner = c.dos_runner;
+  if (!c.win_runner_given) c.win_runner = c.dos_runner;
   return cmd;
 }
 

@@ -24,8 +24,13 @@ struct MachineConfig {
   std::string script;
   std::string audio_out;
   std::string printer;
+  // Commands (words split at blanks, no shell) that run DOS and Windows children; empty: none.
   std::string dos_runner;
   std::string win_runner;
+  bool dos_runner_given = false;  // else host_defaults() picks them from what is installed
+  bool win_runner_given = false;
+  std::string dos_path = "Z:\\";  // the DOS environment's PATH
+  std::string tool_dir;            // zumbel's tools: dosbox-runner, and drive-z/ (mapped as Z:)
   unsigned xms_kb = 16384;
   bool sound_blaster = true;
   bool parallel_dac = false;  // --sound-card lpt: the DAC on LPT1, chosen in the DOS environment

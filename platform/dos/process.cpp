@@ -1,0 +1,167 @@
+#include "platform/dos/process.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos/cp850.h"
+#include "platform/dos/dosfs.h"
+#include "platform/machine/children.h"
+#include "platform/machine/host_process.h"
+#include "platform/machine/machine.h"
+
+namespace pc {
+namespace {
+
+// DOS hands a child at most 126 characters of command tail (its length byte and the CR fill
+// the rest of the 128 bytes).
+constexpr size_t kMaxTail = 126;
+
+void say(const std::string& what) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "zumbel: %s\n", what.c_str());
+}
+
+uint16_t word_at(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+}
+
+struct Found {
+  std::string host;
+  std::string dos_name;  // the name as DOS spells it, upper case
+};
+
+std::optional<Found> find_program(const std::string& path) {
+  std::vector<std::string> tries{path};
+  std::string last = path.substr(path.find_last_of("\\/:") == std::string::npos
+                                     ? 0
+                                     : path.find_last_of("\\/:") + 1);
+  if (last.find('.') == std::string::npos) {
+    // Blanks after a name are no part of it ("xcopy " is XCOPY).
+    std::string base = path;
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    tries.push_back(base + ".COM");
+    tries.push_back(base + ".EXE");
+  }
+  for (const std::string& t : tries) {
+    auto r = dos_resolve(t.c_str());
+    struct stat st {};
+    if (!r || !r->exists || ::stat(r->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    auto slash = r->dos_dir.rfind('\\');
+    return Found{r->host, slash == std::string::npos ? r->dos_dir : r->dos_dir.substr(slash + 1)};
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> runner_words(const std::string& cmd, bool given) {
+  if (cmd.empty()) return {};
+  // The shipped runner is one path, which may hold blanks; a command the user gives is words.
+  return given ? host_words(cmd) : std::vector<std::string>{cmd};
+}
+
+std::vector<std::string> child_environment() {
+  std::vector<std::string> env;
+  for (std::string& e : host_environment())
+    if (e.rfind("ZUMBEL_DRIVE_", 0) != 0 && e.rfind("ZUMBEL_CWD=", 0) != 0) env.push_back(e);
+  for (int d = 0; d < 26; ++d)
+    if (drive_mapped(d))
+      env.push_back(std::string("ZUMBEL_DRIVE_") + static_cast<char>('A' + d) + "=" +
+                    drive_host_root(d));
+  env.push_back("ZUMBEL_CWD=" + cp850::to_utf8(dos_full_current_dir(dos_current_drive())));
+  return env;
+}
+
+}  // namespace
+
+ProgramKind program_kind(const char* host_path, bool com_name) {
+  std::ifstream in(host_path, std::ios::binary);
+  std::string head(64, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  const bool exec_bit = ::access(host_path, X_OK) == 0;
+  if (exec_bit && (head.rfind("\x7f" "ELF", 0) == 0 || head.rfind("#!", 0) == 0))
+    return ProgramKind::Host;
+  if (head.size() >= 2 && (head.rfind("MZ", 0) == 0 || head.rfind("ZM", 0) == 0)) {
+    // A new-style header sits behind a stub whose relocation table starts at 40h or later;
+    // older DOS programs keep other bytes at 3Ch.
+    if (head.size() >= 64 && word_at(head, 0x18) >= 0x40) {
+      uint32_t at = word_at(head, 0x3C) | static_cast<uint32_t>(word_at(head, 0x3E)) << 16;
+      std::string sig(4, '\0');
+      in.clear();
+      in.seekg(at);
+      in.read(sig.data(), 4);
+      if (in.gcount() >= 2 && (sig.rfind("NE", 0) == 0 || (in.gcount() == 4 && sig == std::string("PE\0\0", 4))))
+        return ProgramKind::Windows;
+    }
+    return ProgramKind::Dos;
+  }
+  return com_name ? ProgramKind::Dos : ProgramKind::NotProgram;
+}
+
+}  // namespace pc
+
+int spawnl(int mode, const char* path, const char* arg0, ...) {
+  using namespace pc;
+  std::vector<std::string> args;
+  va_list ap;
+  va_start(ap, arg0);
+  for (const char* a = arg0; a; a = va_arg(ap, const char*)) args.emplace_back(a);
+  va_end(ap);
+  if (mode != P_WAIT || !path) return -1;
+
+  std::string tail;
+  for (size_t i = 1; i < args.size(); ++i) tail += (i > 1 ? " " : "") + args[i];
+  if (tail.size() > kMaxTail) return -1;
+
+  auto found = find_program(path);
+  if (!found) return -1;
+  const std::string& name = found->dos_name;
+  const bool com = name.size() > 4 && name.compare(name.size() - 4, 4, ".COM") == 0;
+  const ProgramKind kind = program_kind(found->host.c_str(), com);
+
+  HostChild child;
+  std::vector<std::string> words;
+  for (const std::string& w : host_words(tail)) words.push_back(cp850::to_utf8(w));
+  if (kind == ProgramKind::Host) {
+    child.file = found->host;
+    child.argv.push_back(arg0 ? cp850::to_utf8(arg0) : found->host.substr(found->host.rfind('/') + 1));
+  } else if (kind == ProgramKind::Dos || kind == ProgramKind::Windows) {
+    const MachineConfig& c = machine_config();
+    const bool dos = kind == ProgramKind::Dos;
+    std::vector<std::string> runner = runner_words(dos ? c.dos_runner : c.win_runner,
+                                                   dos ? c.dos_runner_given : c.win_runner_given);
+    if (runner.empty()) {
+      say(cp850::to_utf8(name) + (dos ? " is a DOS program and no DOS runner is set (install "
+                                        "dosbox, or give --dos-runner)"
+                                      : " is a Windows program and no runner is set (install "
+                                        "wine, or give --win-runner)"));
+      return -1;
+    }
+    child.file = host_find_program(runner[0]);
+    if (child.file.empty()) {
+      say("the runner " + runner[0] + " is not found");
+      return -1;
+    }
+    child.argv = runner;
+    child.argv.push_back(found->host);
+  } else {
+    return -1;
+  }
+  child.argv.insert(child.argv.end(), words.begin(), words.end());
+  auto here = dos_resolve(dos_full_current_dir(dos_current_drive()).c_str());
+  if (here) child.cwd = here->host;
+  child.env = child_environment();
+
+  int err = 0;
+  int status = child_run(child, &err);
+  if (status < 0) say("cannot run " + child.file + " (" + std::strerror(err) + ")");
+  return status;
+}

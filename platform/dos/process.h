@@ -1,0 +1,27 @@
+// Child programs, as the DOS run-time library starts them (the names of its process.h).
+//
+// The program is looked for as written, then with ".COM" and ".EXE" when its name has no
+// extension, relative to the DOS current directory and without regard to case. What it is
+// decides how it runs: a host executable (exec bit, ELF or "#!") directly; a DOS one (MZ, or a
+// .COM file) through the DOS runner; a Windows one (NE or PE behind the MZ stub) through the
+// Windows runner. Every child starts in the host directory of the DOS current directory, with
+// ZUMBEL_DRIVE_<letter> (the host directory of each mapped drive) and ZUMBEL_CWD (the DOS
+// current directory) in its environment; its arguments are the command tail's words, never
+// read by a shell.
+#pragma once
+
+enum { P_WAIT = 0 };
+
+// Runs path with the arguments arg0, arg1, ... (a null pointer ends them; arg0 is the name the
+// child is given, the rest make its command tail joined by blanks) and waits for it. The
+// child's exit status, or -1 when it cannot be started: not found, not a program, no runner
+// for its kind, a tail longer than DOS's 126 characters, a mode other than P_WAIT.
+int spawnl(int mode, const char* path, const char* arg0, ...);
+
+namespace pc {
+
+// How a found file runs (for tests and the runners).
+enum class ProgramKind { NotProgram, Host, Dos, Windows };
+ProgramKind program_kind(const char* host_path, bool com_name);
+
+}  // namespace pc

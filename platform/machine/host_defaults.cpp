@@ -1,0 +1,45 @@
+#include "platform/machine/host_defaults.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/machine/host_process.h"
+
+namespace pc {
+namespace {
+
+bool is_dir(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_executable(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::string find_tool_dir(const std::string& exe_path) {
+  auto slash = exe_path.rfind('/');
+  if (slash == std::string::npos) return "";
+  std::string dir = exe_path.substr(0, slash);
+  for (const std::string& d : {dir + "/lib/zumbel", dir + "/../lib/zumbel"})
+    if (is_dir(d)) return d;
+  return "";
+}
+
+void host_defaults(MachineConfig& c, const std::string& exe_path) {
+  if (c.tool_dir.empty()) c.tool_dir = find_tool_dir(exe_path);
+  if (!c.dos_runner_given) {
+    std::string runner = c.tool_dir.empty() ? "" : c.tool_dir + "/dosbox-runner";
+    c.dos_runner =
+        is_executable(runner) && !host_find_program("dosbox").empty() ? runner : std::string();
+  }
+  if (!c.win_runner_given) {
+    std::string wine = host_find_program("wine");
+    c.win_runner = !wine.empty() ? wine : c.dos_runner;
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,20 @@
+// What the host options leave to the machine it runs on: zumbel's own tool directory, and the
+// runners of DOS and Windows children chosen from what is installed.
+#pragma once
+
+#include <string>
+
+#include "platform/machine/machine.h"
+
+namespace pc {
+
+// The tool directory beside the binary: <dir>/lib/zumbel in the build tree, <dir>/../lib/zumbel
+// under an install prefix. "" when neither holds one.
+std::string find_tool_dir(const std::string& exe_path);
+
+// Fills tool_dir, and the runners the options did not give: DOS children through the shipped
+// dosbox-runner when DOSBox is installed; Windows children through wine when installed, else
+// as DOS ones (a DOS machine without Windows runs their DOS stub).
+void host_defaults(MachineConfig& config, const std::string& exe_path);
+
+}  // namespace pc
