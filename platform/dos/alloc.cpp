@@ -1,6 +1,7 @@
 #include "platform/dos/alloc.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace pc {
 namespace {
@@ -16,7 +17,25 @@ bool should_fail() {
   --g_fail_count;
   return true;
 }
+std::unordered_map<void*, unsigned long>& live() {
+  static std::unordered_map<void*, unsigned long> blocks;
+  return blocks;
+}
+
+void* track(void* p, unsigned long bytes) {
+  if (p) live()[p] = bytes;
+  return p;
+}
 }  // namespace
+
+HeapInUse far_heap_in_use() {
+  HeapInUse h;
+  for (const auto& [p, n] : live()) {
+    ++h.blocks;
+    h.bytes += n;
+  }
+  return h;
+}
 
 void alloc_fail_after(int after, int n) {
   g_fail_after = after;
@@ -27,17 +46,22 @@ void alloc_fail_after(int after, int n) {
 
 void* farmalloc(unsigned long nbytes) {
   if (pc::should_fail()) return nullptr;
-  return std::malloc(nbytes ? nbytes : 1);
+  return pc::track(std::malloc(nbytes ? nbytes : 1), nbytes);
 }
 
 void* farcalloc(unsigned long nunits, unsigned long unitsz) {
   if (pc::should_fail()) return nullptr;
-  return std::calloc(nunits ? nunits : 1, unitsz ? unitsz : 1);
+  return pc::track(std::calloc(nunits ? nunits : 1, unitsz ? unitsz : 1), nunits * unitsz);
 }
 
 void* farrealloc(void* block, unsigned long nbytes) {
   if (pc::should_fail()) return nullptr;
-  return std::realloc(block, nbytes ? nbytes : 1);
+  void* p = std::realloc(block, nbytes ? nbytes : 1);
+  if (p && block) pc::live().erase(block);
+  return pc::track(p, nbytes);
 }
 
-void farfree(void* block) { std::free(block); }
+void farfree(void* block) {
+  if (block) pc::live().erase(block);
+  std::free(block);
+}

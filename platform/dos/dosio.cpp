@@ -263,6 +263,8 @@ int puts(const char* s) {
 }
 
 int access(const char* path, int mode) {
+  // An empty name, or a drive alone, names no file: DOS finds nothing for it.
+  if (!path || !*path || (path[1] == ':' && path[2] == 0)) return -1;
   auto r = pc::dos_resolve(path);
   if (!r || !r->exists) return -1;
   if (mode & 2)

@@ -15,7 +15,10 @@
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dir.h"
+#include "catalog_screen.h"
+#include "cd_files_fixture.h"
 #include "ui_machine.h"
+#include "app/CD_EDIT.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -194,6 +197,7 @@ TEST_F(Utilidades, FileExists) {
       {"DATOS\\CD_D01.DAT", false, 1}, {"LEEME.TXT", false, 0},         {"C:DENTRO.DAT", false, 1},
       {"DENTRO.DAT", true, 1},         {"LEEME.TXT", true, 0},          {"..\\LEEME.TXT", true, 1},
       {"\\LEEME.TXT", true, 1},        {"DATOS\\CD_D01.DAT", true, 0},
+      {"", false, 0},                 {"C:", false, 0},  // they name no file
   };
   for (const auto& k : cases) {
     setdisk(k.on_c ? 2 : 4);
@@ -423,6 +427,24 @@ TEST_F(Utilidades, MessageWithoutMemoryWaitsAndDrawsNothing) {
   EXPECT_EQ(screen(), antes);
   ASSERT_EQ(pc::kbd_count(), 1);
   EXPECT_EQ(getch(), 'x');
+}
+
+// --- Init_Install ------------------------------------------------------------------------------
+
+using InstalarDeathTest = CatalogScreen;
+
+TEST_F(InstalarDeathTest, NoHeapForTheDialogsPiecesEndsWithExit5) {
+  open_screen(catalog(numbered(1)));
+  fs::create_directories(m->cd / "D");
+  std::strcpy(CD_in2.Dir_P, "E:\\D");
+  CD_in2.Alt_Install.Usar_XCopy = 1;
+  m->backend->echo = true;
+  EXPECT_EXIT(
+      {
+        pc::alloc_fail_after(2);  // the third piece
+        Init_Install(1);
+      },
+      ::testing::ExitedWithCode(5), "\n\rSALIENDO\n\rImposible encontrar 18Kbytes en el Heap");
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ struct Machine {
     config.headless = false;  // no script: an empty poll never ends the process
     pc::machine_boot(config, std::make_unique<RecordingBackend>(&console, echo));
   }
+  // A configuration of the test's own (headless stays off, as above).
+  explicit Machine(const pc::MachineConfig& given) : config(given) {
+    config.headless = false;
+    pc::machine_boot(config, std::make_unique<RecordingBackend>(&console, false));
+  }
   ~Machine() { pc::machine_shutdown(); }
 };
 
