@@ -1,6 +1,13 @@
 #include "platform/machine/hostopts.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/machine/host_defaults.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -68,6 +75,70 @@ TEST(HostOptions, HelpVersionAndRefusals) {
     EXPECT_EQ(c.action, pc::HostCommand::Error) << bad[0];
     EXPECT_FALSE(c.error.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostOptions, DosPathAndRunners) {
+  auto c = parse({"--dos-path", "C:\\DOS;Z:\\", "--dos-runner", ""});
+  ASSERT_EQ(c.action, pc::HostCommand::Run) << c.error;
+  EXPECT_EQ(c.config.dos_path, "C:\\DOS;Z:\\");
+  EXPECT_TRUE(c.config.dos_runner_given);
+  EXPECT_EQ(c.config.dos_runner, "") << "given empty: no DOS runner";
+  EXPECT_FALSE(c.config.win_runner_given);
+  EXPECT_EQ(parse({}).config.dos_path, "Z:\\");
+  EXPECT_EQ(parse({"--dos-path", std::string(128, 'x')}).action, pc::HostCommand::Error);
+}
+
+// The runners a user gets from what is installed, beside a binary laid out as the build tree or
+// an install prefix lays it out.
+TEST(HostDefaults, ToolDirectoryAndRunnersFromWhatIsInstalled) {
+  testing_support::TempDir t;
+  namespace fs = std::filesystem;
+  fs::create_directories(t / "build/lib/zumbel/drive-z");
+  fs::create_directories(t / "prefix/bin");
+  fs::create_directories(t / "prefix/lib/zumbel");
+  fs::create_directories(t / "hostbin");
+  EXPECT_EQ(pc::find_tool_dir(t / "build/zumbel"), t / "build/lib/zumbel");
+  EXPECT_EQ(pc::find_tool_dir(t / "prefix/bin/zumbel"), t / "prefix/bin/../lib/zumbel");
+  EXPECT_EQ(pc::find_tool_dir(t / "hostbin/zumbel"), "");
+
+  auto program = [](const std::string& p) {
+    testing_support::write_file(p, "#!/bin/sh\n");
+    ::chmod(p.c_str(), 0755);
+  };
+  program(t / "build/lib/zumbel/dosbox-runner");
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  struct Case {
+    std::vector<const char*> installed;
+    std::string dos, win;
+  } cases[] = {
+      {{}, "", ""},
+      {{"dosbox"}, t / "build/lib/zumbel/dosbox-runner", t / "build/lib/zumbel/dosbox-runner"},
+      {{"wine"}, "", t / "hostbin/wine"},
+      {{"dosbox", "wine"}, t / "build/lib/zumbel/dosbox-runner", t / "hostbin/wine"},
+  };
+  for (const Case& k : cases) {
+    fs::remove_all(t / "hostbin");
+    fs::create_directories(t / "hostbin");
+    for (const char* p : k.installed) program(t / ("hostbin/" + std::string(p)));
+    ::setenv("PATH", (t / "hostbin").c_str(), 1);
+    pc::MachineConfig c;
+    pc::host_defaults(c, t / "build/zumbel");
+    EXPECT_EQ(c.tool_dir, t / "build/lib/zumbel");
+    EXPECT_EQ(c.dos_runner, k.dos) << k.installed.size();
+    EXPECT_EQ(c.win_runner, k.win) << k.installed.size();
+  }
+  // What the user gives stays, even empty.
+  pc::MachineConfig given;
+  given.dos_runner_given = given.win_runner_given = true;
+  pc::host_defaults(given, t / "build/zumbel");
+  EXPECT_EQ(given.dos_runner, "");
+  EXPECT_EQ(given.win_runner, "");
+  ::setenv("PATH", saved.c_str(), 1);
 }
 
 }  // namespace
