@@ -1,6 +1,7 @@
 # Assembles the demo CD (cmake -P). Inputs: TOOL (zumbel-cd), GEN (demo_gen), SRC (demo/),
 # OUT (the CD's directory, rebuilt from scratch), WORK (scratch), ZIP and ARJ (archivers, may be
-# empty: their archives are then left out).
+# empty: their archives are then left out), DOS_TOOLS (drive Z:'s XCOPY.EXE, ARJ.EXE and
+# PKUNZIP.EXE, which the CD carries as its install tools).
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET)
   if(NOT rc EQUAL 0)
@@ -40,9 +41,23 @@ foreach(json ${catalogs})
   run(${TOOL} catalog build ${json} -o ${OUT}/DATOS/${name}.dat)
 endforeach()
 
-# The programs' directories and the install tools, as they stand (executable bits kept).
+# The programs' directories, as they stand (executable bits kept).
 file(GLOB tree ${SRC}/cd/*)
 file(COPY ${tree} DESTINATION ${OUT})
+
+# The install tools: the very files of drive Z:, under the names the CD has always used.
+file(MAKE_DIRECTORY ${OUT}/zumbel/compress)
+foreach(pair "XCOPY.EXE=xcopy" "ARJ.EXE=ARJ" "PKUNZIP.EXE=PKUNZIP")
+  string(REPLACE "=" ";" pair ${pair})
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  if(NOT EXISTS ${DOS_TOOLS}/${from})
+    message(FATAL_ERROR "demo CD: ${DOS_TOOLS}/${from} is missing")
+  endif()
+  file(COPY_FILE ${DOS_TOOLS}/${from} ${OUT}/zumbel/compress/${to})
+  file(CHMOD ${OUT}/zumbel/compress/${to} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
 
 # Archives: archivos/<directory on the CD>/<NAME.ZIP or NAME.ARJ>/ holds what goes inside.
 file(GLOB_RECURSE members LIST_DIRECTORIES true ${SRC}/archivos/*)

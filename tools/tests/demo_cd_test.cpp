@@ -1,12 +1,13 @@
 // The demo CD as built: laid out as the system expects, every catalog entry backed by the
 // files it names, the backgrounds off the interface colours, the programs and install tools
-// working on this machine.
+// (the CD's and drive Z:'s) working on this machine.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
+#include "dos_run.h"
 #include "icon_sheet.h"
 #include "pcx.h"
 #include "sndbank.h"
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kCd = ZUMBEL_DEMO_CD;
+const fs::path kDriveZ = fs::path(ZUMBEL_TOOL_DIR) / "drive-z";
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -204,8 +206,22 @@ TEST(DemoCd, ProgramsRunWithoutAKeyboard) {
   }
 }
 
-// The install tools as the system runs them: in the program's directory, with DOS paths and
-// the drives in the environment; the target typed in lower case, made in capitals.
+// The CD's install tools are drive Z:'s, made from one source: the same bytes, each one file.
+TEST(DemoCd, InstallToolsAreDriveZsOwn) {
+  for (auto [cd, z] :
+       {std::pair{"xcopy", "XCOPY.EXE"}, {"ARJ", "ARJ.EXE"}, {"PKUNZIP", "PKUNZIP.EXE"}}) {
+    std::string text = cdtest::slurp((kCd / "zumbel/compress" / cd).string());
+    EXPECT_EQ(text, cdtest::slurp((kDriveZ / z).string())) << cd;
+    EXPECT_EQ(text.rfind("#!/bin/sh\n", 0), 0u) << cd;
+    EXPECT_EQ(text.find("dospath.sh\""), std::string::npos) << cd;
+    EXPECT_TRUE(executable(kDriveZ / z)) << z;
+  }
+  EXPECT_FALSE(fs::exists(kCd / "zumbel/compress/dospath.sh"));
+}
+
+// The install methods of the CD's own entries, as the system runs them: in the program's
+// directory, with DOS paths and the drives in the environment, argv[0] "VOID"; the target typed
+// in lower case, found in capitals. Each through the CD's tool and through drive Z:'s.
 struct InstallCase {
   const char* tool;
   const char* dir;
@@ -216,43 +232,56 @@ struct InstallCase {
 
 TEST(DemoCd, InstallToolsUnpackAndCopy) {
   const InstallCase cases[] = {
-      {"xcopy",
-       "UTILES/CALENDA",
+      {"XCOPY",
+       "UTILES\\CALENDA",
        {"E:\\UTILES\\CALENDA\\*.*", "c:\\destino\\*.*", "/s", "/e", "/y"},
        "AYUDA/CALENDA.TXT",
        "cp"},
       {"ARJ",
-       "JUEGOS/NAVAL",
+       "JUEGOS\\NAVAL",
        {"x", "-va", "E:\\JUEGOS\\NAVAL\\*.arj", "c:\\destino"},
        "NAVAL",
        "arj"},
       {"PKUNZIP",
-       "JUEGOS/SERPIEN",
+       "JUEGOS\\SERPIEN",
        {"-$", "-d", "E:\\JUEGOS\\SERPIEN\\*.zip", "c:\\destino"},
        "SERPIEN",
        "unzip"},
-      {"INSTALAR", "JUEGOS/TRESRAYA", {}, nullptr, "cp"},
+      {"INSTALAR", "JUEGOS\\TRESRAYA", {}, nullptr, "cp"},
   };
   for (const InstallCase& c : cases) {
     if (!cdtest::have_program(c.needs)) {
       std::printf("skipped %s: %s is not installed\n", c.tool, c.needs);
       continue;
     }
-    cdtest::Scratch tmp;
-    fs::create_directories(tmp.dir / "C" / "DESTINO");
-    std::string prog = std::string(c.tool) == "INSTALAR"
-                           ? "./INSTALAR"
-                           : (kCd / "zumbel/compress" / c.tool).string();
-    std::string cmd = "cd " + (kCd / c.dir).string() + " && ZUMBEL_DRIVE_E=" + kCd.string() +
-                      " ZUMBEL_DRIVE_C=" + (tmp.dir / "C").string() + " " + prog;
-    for (const std::string& a : c.args) cmd += " '" + a + "'";
-    auto r = cdtest::run(cmd + " </dev/null", tmp);
-    EXPECT_EQ(r.status, 0) << c.tool << ": " << r.out << r.err;
-    fs::path result =
-        c.expect ? tmp.dir / "C" / "DESTINO" / c.expect : tmp.dir / "C" / "TRESRAYA" / "TRESRAYA";
-    EXPECT_TRUE(fs::exists(result)) << c.tool << ": " << r.out << r.err;
-    if (fs::exists(result) && !c.expect) {
-      EXPECT_TRUE(executable(result));
+    const std::string tool = c.tool;
+    std::vector<fs::path> files;
+    if (tool == "INSTALAR") {
+      files = {on_cd(std::string(c.dir) + "\\INSTALAR")};
+    } else {
+      files = {kCd / "zumbel/compress" / (tool == "XCOPY" ? "xcopy" : tool),
+               kDriveZ / (tool + ".EXE")};
+    }
+    for (const fs::path& file : files) {
+      const std::string what = fs::relative(file, file.parent_path().parent_path()).string();
+      cdtest::Scratch tmp;
+      fs::create_directories(tmp.dir / "C" / "DESTINO");
+      cdtest::DosChild child;
+      child.file = file.string();
+      child.args = c.args;
+      child.cwd = on_cd(c.dir).string();
+      child.vars = {{"ZUMBEL_DRIVE_E", kCd.string()},
+                    {"ZUMBEL_DRIVE_C", (tmp.dir / "C").string()},
+                    {"ZUMBEL_DRIVE_Z", kDriveZ.string()},
+                    {"ZUMBEL_CWD", std::string("E:\\") + c.dir}};
+      cdtest::DosRun r = cdtest::dos_run(child);
+      EXPECT_EQ(r.status, 0) << what << ": " << r.out << r.err;
+      fs::path result =
+          c.expect ? tmp.dir / "C" / "DESTINO" / c.expect : tmp.dir / "C" / "TRESRAYA" / "TRESRAYA";
+      EXPECT_TRUE(fs::exists(result)) << what << ": " << r.out << r.err;
+      if (fs::exists(result) && !c.expect) {
+        EXPECT_TRUE(executable(result));
+      }
     }
   }
 }

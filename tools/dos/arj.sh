@@ -1,0 +1,62 @@
+#!/bin/sh
+# ARJ x|e archivo [destino], as zumbel's install runs it on the host: unpacks every archive that
+# matches (".ARJ" when the name has no extension) with the host's arj, with their directories
+# for x and without for e. Errorlevel 0 done, 2 bad drive or no arj on the host, 6 no archive,
+# 7 bad command; else arj's own.
+. "$(dirname "$0")/dospath.sh"
+# DOS has one console: what the host's programs say on standard error goes there too.
+exec 2>&1
+
+case $(mayus "${1:-}") in
+  X) orden=x ;;
+  E) orden=e ;;
+  *)
+    echo "Este ARJ sólo extrae: ARJ x archivo destino"
+    exit 7
+    ;;
+esac
+shift
+patron=
+destino=
+for a in "$@"; do
+  case $a in
+    -* | /*) ;;
+    *)
+      if [ -z "$patron" ]; then
+        patron=$a
+      elif [ -z "$destino" ]; then
+        destino=$a
+      fi
+      ;;
+  esac
+done
+if [ -z "$patron" ]; then
+  echo "Uso: ARJ x archivo destino"
+  exit 7
+fi
+case $(ultima "$patron") in *.*) ;; *) patron=$patron.ARJ ;; esac
+command -v arj >/dev/null 2>&1 || {
+  echo "Falta el programa arj en este sistema (apt-get install arj)."
+  exit 2
+}
+lista=$(archivos "$patron") || exit 2
+dst=$(ruta_host "${destino:-.}") || exit 2
+[ -n "$lista" ] || {
+  echo "No se encuentra $patron"
+  exit 6
+}
+mkdir -p "$dst" || exit 2
+viejo=$IFS
+IFS='
+'
+set -f
+for f in $lista; do
+  echo "Extrayendo ${f##*/}"
+  salida=$(arj "$orden" -y "$f" "$dst/" 2>&1) || {
+    st=$?
+    printf '%s\n' "$salida" | tail -n 3
+    exit $st
+  }
+done
+IFS=$viejo
+set +f

@@ -1,0 +1,25 @@
+# Makes one DOS install tool as a single executable file (cmake -P): SRC with LIB (dospath.sh)
+# pasted in place of the line that reads it, written to OUT. A tool that reads LIB otherwise,
+# or not at all, is refused.
+set(source_line ". \"$(dirname \"$0\")/dospath.sh\"\n")
+file(READ ${SRC} text)
+file(READ ${LIB} lib)
+string(FIND "${text}" "${source_line}" at)
+string(FIND "${text}" "${source_line}" last REVERSE)
+if(at EQUAL -1 OR NOT at EQUAL last)
+  message(FATAL_ERROR "${SRC}: must read dospath.sh once, with the line ${source_line}")
+endif()
+if(NOT text MATCHES "^#!/bin/sh\n")
+  message(FATAL_ERROR "${SRC}: must start with #!/bin/sh")
+endif()
+string(REPLACE "${source_line}" "${lib}" text "${text}")
+if(text MATCHES "dospath\\.sh\"")
+  message(FATAL_ERROR "${SRC}: still reads dospath.sh")
+endif()
+
+get_filename_component(dir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${dir})
+file(WRITE ${OUT}.tmp "${text}")
+file(CHMOD ${OUT}.tmp PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+file(RENAME ${OUT}.tmp ${OUT})

@@ -1,0 +1,54 @@
+#!/bin/sh
+# PKUNZIP [-d] [-$] archivo [destino], as zumbel's install runs it on the host: unpacks every
+# archive that matches (".ZIP" when the name has no extension) with the host's unzip, over
+# what is there; with their directories for -d, flat without. Errorlevel 0 done, 2 bad drive
+# or no unzip on the host, 9 no archive, 10 bad command; else unzip's own.
+. "$(dirname "$0")/dospath.sh"
+# DOS has one console: what the host's programs say on standard error goes there too.
+exec 2>&1
+
+patron=
+destino=
+planos=-j
+for a in "$@"; do
+  case $a in
+    -* | /*) case $a in *[dD]*) planos= ;; esac ;;
+    *)
+      if [ -z "$patron" ]; then
+        patron=$a
+      elif [ -z "$destino" ]; then
+        destino=$a
+      fi
+      ;;
+  esac
+done
+if [ -z "$patron" ]; then
+  echo "Uso: PKUNZIP [-d] archivo destino"
+  exit 10
+fi
+case $(ultima "$patron") in *.*) ;; *) patron=$patron.ZIP ;; esac
+command -v unzip >/dev/null 2>&1 || {
+  echo "Falta el programa unzip en este sistema (apt-get install unzip)."
+  exit 2
+}
+lista=$(archivos "$patron") || exit 2
+dst=$(ruta_host "${destino:-.}") || exit 2
+[ -n "$lista" ] || {
+  echo "No se encuentra $patron"
+  exit 9
+}
+mkdir -p "$dst" || exit 2
+viejo=$IFS
+IFS='
+'
+set -f
+for f in $lista; do
+  echo "Descomprimiendo ${f##*/}"
+  salida=$(unzip -o -q $planos "$f" -d "$dst" 2>&1) || {
+    st=$?
+    printf '%s\n' "$salida" | tail -n 3
+    exit $st
+  }
+done
+IFS=$viejo
+set +f

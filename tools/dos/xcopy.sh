@@ -1,0 +1,125 @@
+#!/bin/sh
+# XCOPY origen destino [/S] [/E] [/Y], as zumbel's install runs it on the host: copies the files
+# of a directory that match the pattern (all of them for "*.*" or a directory), with /S those
+# of its subdirectories too and with /E the empty subdirectories as well. Files already there
+# are overwritten: there is no keyboard to ask. The copies can be written, as DOS's XCOPY
+# leaves them. Errorlevel 0 done, 1 nothing to copy, 4 bad command or drive, 5 a copy failed.
+. "$(dirname "$0")/dospath.sh"
+# DOS has one console: what the host's programs say on standard error goes there too.
+exec 2>&1
+
+origen=
+destino=
+sub=
+vacios=
+for a in "$@"; do
+  case $a in
+    /*)
+      # Switches may come together: /S/E/Y.
+      resto=$a
+      while [ -n "$resto" ]; do
+        resto=${resto#/}
+        op=${resto%%/*}
+        resto=${resto#"$op"}
+        case $(mayus "$op") in
+          S) sub=1 ;;
+          E) sub=1 vacios=1 ;;
+        esac
+      done
+      ;;
+    *)
+      if [ -z "$origen" ]; then
+        origen=$a
+      elif [ -z "$destino" ]; then
+        destino=$a
+      fi
+      ;;
+  esac
+done
+if [ -z "$origen" ]; then
+  echo "Uso: XCOPY origen destino [/S] [/E] [/Y]"
+  exit 4
+fi
+
+# A directory named alone stands for all its files.
+src=$(ruta_host "$origen") || exit 4
+if [ -d "$src" ]; then
+  masc='*.*'
+else
+  src=$(ruta_host "$(antes "$origen")") || exit 4
+  masc=$(mayus "$(ultima "$origen")")
+fi
+[ -d "$src" ] || {
+  echo "No se encuentra $origen"
+  exit 1
+}
+dst=$(ruta_host "$(carpeta "${destino:-.}")") || exit 4
+
+# A path with the links of the part that exists resolved (the rest is to be made).
+fisica() {
+  f=$1
+  falta=
+  while [ ! -d "${f:-/}" ]; do
+    case $f in */*) ;; *) return 1 ;; esac
+    falta=/${f##*/}$falta
+    f=${f%/*}
+  done
+  printf '%s
+' "$(cd "${f:-/}" && pwd -P)$falta"
+}
+src=$(fisica "$src") && dst=$(fisica "$dst") || exit 4
+if [ -n "$sub" ]; then
+  case $dst/ in
+    "$src"/*)
+      echo "No se puede copiar un directorio dentro de sí mismo"
+      exit 4
+      ;;
+  esac
+fi
+mkdir -p "$dst" || exit 5
+
+# The place a file or directory below the source takes below the target: each name found
+# there without regard to case, else spelt as in the source.
+destino_de() {
+  d=$dst
+  viejo=$IFS
+  set -f
+  IFS=/
+  set -- $1
+  IFS=$viejo
+  set +f
+  for nom in "$@"; do
+    [ "$nom" = . ] || d=$d/$(nombre_en "$d" "$nom" "$nom")
+  done
+  printf '%s\n' "$d"
+}
+
+profundidad=
+[ -n "$sub" ] || profundidad="-maxdepth 1"
+cd "$src" || exit 4
+if [ -n "$vacios" ]; then
+  find . -mindepth 1 -type d | while IFS= read -r rel; do
+    mkdir -p "$(destino_de "$rel")" || exit 5
+  done || exit 5
+fi
+# One line a file: its name in capitals, then its path ("LEEME.TXT/./AYUDA/leeme.txt").
+copiados=$(
+  find . $profundidad -type f | sed "h;s,.*/,,;$MAYUS;G;s/\n/\//" | {
+    cuenta=0
+    while IFS= read -r l; do
+      coincide "${l%%/*}" "$masc" || continue
+      rel=${l#*/}
+      carp=$(destino_de "${rel%/*}")
+      mkdir -p "$carp" || exit 5
+      copia=$carp/$(nombre_en "$carp" "${rel##*/}" "${rel##*/}")
+      cp -f "$rel" "$copia" && chmod u+w "$copia" || exit 5
+      cuenta=$((cuenta + 1))
+    done
+    echo $cuenta
+  }
+) || {
+  echo "Error al copiar en $destino"
+  exit 5
+}
+echo "$copiados archivo(s) copiado(s)"
+[ "$copiados" -gt 0 ] || exit 1
