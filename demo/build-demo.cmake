@@ -41,8 +41,8 @@ foreach(json ${catalogs})
   run(${TOOL} catalog build ${json} -o ${OUT}/DATOS/${name}.dat)
 endforeach()
 
-# The programs' directories, as they stand (executable bits kept).
-file(GLOB tree ${SRC}/cd/*)
+# The programs' directories, as they stand (executable bits kept), and the DOS programs.
+file(GLOB tree ${SRC}/cd/* ${WORK}/programas/*)
 file(COPY ${tree} DESTINATION ${OUT})
 
 # The install tools: the very files of drive Z:, under the names the CD has always used.

@@ -12,5 +12,7 @@ void make_pictures(const std::string& dir);
 // sonidos/NAME.WAV for the 19 effects, listed in effect order in sonidos/ORDEN.TXT, and
 // ZUMBEL.cr2.wav, the icon-16 music.
 void make_sounds(const std::string& dir);
+// DEMOS/HOLA/HOLA.COM, a DOS program assembled here, into dir.
+void make_dos_programs(const std::string& dir);
 
 }  // namespace demo

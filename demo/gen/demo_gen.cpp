@@ -1,5 +1,5 @@
 // Draws and synthesizes the demo CD's pictures, icons and sounds into a work directory, as
-// the sources that zumbel-cd turns into the CD's own files.
+// the sources that zumbel-cd turns into the CD's own files, and assembles its DOS program.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,11 +13,12 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path dir = argv[1];
   try {
-    for (const char* sub : {"fondos", "imagenes", "iconos", "sonidos"})
+    for (const char* sub : {"fondos", "imagenes", "iconos", "sonidos", "programas"})
       std::filesystem::create_directories(dir / sub);
     demo::make_pictures(dir.string());
     demo::make_icon_sources((dir / "iconos").string());
     demo::make_sounds(dir.string());
+    demo::make_dos_programs((dir / "programas").string());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "demo_gen: %s\n", e.what());
     return 1;

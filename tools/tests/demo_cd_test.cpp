@@ -67,10 +67,19 @@ bool executable(const fs::path& p) {
          (fs::status(p).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
+// An entry's program as the system finds it: the name as written, then with .COM and .EXE.
+fs::path program_of(const CD_FILE& r) {
+  for (const char* ext : {"", ".COM", ".EXE"}) {
+    fs::path p = on_cd(std::string(r.Dir_P) + "\\" + r.N_Exe + ext);
+    if (fs::is_regular_file(p)) return p;
+  }
+  return {};
+}
+
 TEST(DemoCd, IsLaidOutAsTheSystemExpects) {
-  for (const char* name :
-       {"DATOS", "imagenes", "ZUMBEL.SND", "ZUMBEL2.IMG", "zumbel.cr1", "ZUMBEL.cr2",
-        "zumbel/compress/xcopy", "zumbel/compress/ARJ", "zumbel/compress/PKUNZIP"})
+  for (const char* name : {"DATOS", "imagenes", "ZUMBEL.SND", "ZUMBEL2.IMG", "zumbel.cr1",
+                           "ZUMBEL.cr2", "zumbel/compress/xcopy", "zumbel/compress/ARJ",
+                           "zumbel/compress/PKUNZIP", "DEMOS/HOLA/HOLA.COM"})
     EXPECT_TRUE(fs::exists(kCd / name)) << name;
   for (int n = 0; n <= 8; ++n) {
     fs::path bg = kCd / ("zumbel0" + std::to_string(n) + ".PCX");
@@ -104,19 +113,23 @@ TEST(DemoCd, BothListsHaveCatalogsAndSomeAreMissing) {
 }
 
 TEST(DemoCd, EveryEntryHasWhatItNeeds) {
-  int runnable = 0, pictures16 = 0, pictures256 = 0, xcopy = 0, arj = 0, zip = 0, own = 0,
+  int runnable = 0, dos = 0, pictures16 = 0, pictures256 = 0, xcopy = 0, arj = 0, zip = 0, own = 0,
       missing_exe = 0;
   for (auto& e : fs::directory_iterator(kCd / "DATOS")) {
     for (const CD_FILE& r : records(e.path())) {
       std::string where = e.path().filename().string() + ": " + r.Nombre;
       fs::path dir = on_cd(r.Dir_P);
       if (r.Typo.Ejecutable) {
-        fs::path exe = on_cd(std::string(r.Dir_P) + "\\" + r.N_Exe);
-        if (fs::exists(exe)) {
+        fs::path exe = program_of(r);
+        if (exe.empty()) {
+          ++missing_exe;  // the entry that shows the "not found" notice
+        } else if (exe.has_extension()) {
+          // A DOS program, for the DOS runner: not a host script the system would start itself.
+          EXPECT_NE(cdtest::slurp(exe.string()).rfind("#!", 0), 0u) << where;
+          ++dos;
+        } else {
           EXPECT_TRUE(executable(exe)) << where;
           ++runnable;
-        } else {
-          ++missing_exe;  // the entry that shows the "not found" notice
         }
       }
       if (r.Typo.T_Dibujo) {
@@ -151,6 +164,7 @@ TEST(DemoCd, EveryEntryHasWhatItNeeds) {
     }
   }
   EXPECT_GE(runnable, 20);
+  EXPECT_GE(dos, 1);
   EXPECT_EQ(missing_exe, 1);
   EXPECT_GE(pictures16, 3);
   EXPECT_GE(pictures256, 3);

@@ -1,12 +1,13 @@
 // lib/zumbel/dosbox-runner, called as zumbel calls it: RUNNER HOST_PROGRAM [ARG...] in the host
 // directory of the DOS current directory, with the drives and the DOS current directory in the
-// environment. Real DOS programs run in DOSBox under Xvfb (small ones made here that report
-// what they were given as their errorlevel); what the runner refuses it refuses before DOSBox
-// starts. Its own CTest lock keeps it apart from the other X tests.
+// environment. Real DOS programs run in DOSBox under Xvfb (the demo CD's HOLA.COM, and small
+// ones made here that report what they were given as their errorlevel); what the runner refuses
+// it refuses before DOSBox starts. Its own CTest lock keeps it apart from the other X tests.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kRunner = fs::path(ZUMBEL_TOOL_DIR) / "dosbox-runner";
+const fs::path kCd = ZUMBEL_DEMO_CD;
 
 // The executable a name stands for on our PATH, or "".
 std::string on_path(const std::string& name) {
@@ -108,6 +110,23 @@ class DosboxRunner : public ::testing::Test {
     return cdtest::dos_run(c);
   }
 };
+
+TEST_F(DosboxRunner, RunsTheDemoCdsHolaComToItsErrorlevel) {
+  for (const std::string& why : {need_dosbox(), need_display()})
+    if (!why.empty()) GTEST_SKIP() << why;
+  fs::create_directories(tmp.dir / "C");
+  auto start = std::chrono::steady_clock::now();
+  auto r =
+      run_in_x((kCd / "DEMOS/HOLA/HOLA.COM").string(), {}, kCd / "DEMOS/HOLA", "E:\\DEMOS\\HOLA",
+               {{"ZUMBEL_DRIVE_E", kCd.string()},
+                {"ZUMBEL_DRIVE_C", (tmp.dir / "C").string()},
+                {"ZUMBEL_DRIVE_Z", (fs::path(ZUMBEL_TOOL_DIR) / "drive-z").string()}});
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.status, 33) << r.out << r.err;
+  EXPECT_GE(secs, 2.5);  // it waits about three seconds with no key pressed
+  EXPECT_EQ(r.out, "");  // DOSBox's chatter stays off the console
+  EXPECT_TRUE(entries(tmpdir).empty());
+}
 
 // Small programs that answer with their errorlevel: what they were given, or what they found.
 struct ProgramCase {
