@@ -233,8 +233,8 @@ void Init_Install(int Curr_Item) {
         } else if (((Tecla >= 32 && Tecla <= 126) || (Tecla >= 9 && Tecla <= 13)) &&
                    !Metodo.Usar_Install_P) {
           if (Tecla != 13) ungetch(Tecla);
-          InputCadenaG_T4(D_Target, 0, Metodo.Usar_VGA_COPY ? 1 : 35, 241, 240, 215, 243, 427,
-                          254, 0);
+          InputCadenaG_T4(D_Target, 0, Metodo.Usar_VGA_COPY ? 1 : 35, 241, 240, 215, 243, 427, 254,
+                          0);
         }
         break;
       }

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 
-
 void* farmalloc(unsigned long nbytes);
 void* farcalloc(unsigned long nunits, unsigned long unitsz);
 void* farrealloc(void* block, unsigned long nbytes);

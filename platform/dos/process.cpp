@@ -41,9 +41,8 @@ struct Found {
 
 std::optional<Found> find_program(const std::string& path) {
   std::vector<std::string> tries{path};
-  std::string last = path.substr(path.find_last_of("\\/:") == std::string::npos
-                                     ? 0
-                                     : path.find_last_of("\\/:") + 1);
+  std::string last = path.substr(
+      path.find_last_of("\\/:") == std::string::npos ? 0 : path.find_last_of("\\/:") + 1);
   if (last.find('.') == std::string::npos) {
     // Blanks after a name are no part of it ("xcopy " is XCOPY).
     std::string base = path;
@@ -87,7 +86,10 @@ ProgramKind program_kind(const char* host_path, bool com_name) {
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   const bool exec_bit = ::access(host_path, X_OK) == 0;
-  if (exec_bit && (head.rfind("\x7f" "ELF", 0) == 0 || head.rfind("#!", 0) == 0))
+  if (exec_bit && (head.rfind("\x7f"
+                              "ELF",
+                              0) == 0 ||
+                   head.rfind("#!", 0) == 0))
     return ProgramKind::Host;
   if (head.size() >= 2 && (head.rfind("MZ", 0) == 0 || head.rfind("ZM", 0) == 0)) {
     // A new-style header sits behind a stub whose relocation table starts at 40h or later;
@@ -98,7 +100,8 @@ ProgramKind program_kind(const char* host_path, bool com_name) {
       in.clear();
       in.seekg(at);
       in.read(sig.data(), 4);
-      if (in.gcount() >= 2 && (sig.rfind("NE", 0) == 0 || (in.gcount() == 4 && sig == std::string("PE\0\0", 4))))
+      if (in.gcount() >= 2 &&
+          (sig.rfind("NE", 0) == 0 || (in.gcount() == 4 && sig == std::string("PE\0\0", 4))))
         return ProgramKind::Windows;
     }
     return ProgramKind::Dos;
@@ -132,7 +135,8 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
   for (const std::string& w : host_words(tail)) words.push_back(cp850::to_utf8(w));
   if (kind == ProgramKind::Host) {
     child.file = found->host;
-    child.argv.push_back(arg0 ? cp850::to_utf8(arg0) : found->host.substr(found->host.rfind('/') + 1));
+    child.argv.push_back(arg0 ? cp850::to_utf8(arg0)
+                              : found->host.substr(found->host.rfind('/') + 1));
   } else if (kind == ProgramKind::Dos || kind == ProgramKind::Windows) {
     const MachineConfig& c = machine_config();
     const bool dos = kind == ProgramKind::Dos;

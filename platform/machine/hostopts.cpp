@@ -107,7 +107,7 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
     }
     static const char* kWithValue[] = {
         "--cd",         "--cd-drive",   "--drive",  "--script",     "--audio-out", "--printer",
-        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--scale",  "--dos-path"};
+        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--scale",     "--dos-path"};
     bool takes_value = false;
     for (const char* k : kWithValue)
       if (name == k) takes_value = true;

@@ -30,7 +30,7 @@ struct MachineConfig {
   bool dos_runner_given = false;  // else host_defaults() picks them from what is installed
   bool win_runner_given = false;
   std::string dos_path = "Z:\\";  // the DOS environment's PATH
-  std::string tool_dir;            // zumbel's tools: dosbox-runner, and drive-z/ (mapped as Z:)
+  std::string tool_dir;           // zumbel's tools: dosbox-runner, and drive-z/ (mapped as Z:)
   unsigned xms_kb = 16384;
   bool sound_blaster = true;
   bool parallel_dac = false;  // --sound-card lpt: the DAC on LPT1, chosen in the DOS environment

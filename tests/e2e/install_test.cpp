@@ -29,7 +29,8 @@ class Installing : public ::testing::Test {
     fs::create_directories(cd / "D");
     write_file(c / "Zumbel.CFG", options_file(0));
     // The same tools on Z: and in the CD's own tool directory, each saying where it is.
-    for (const char* t : {"XCOPY.EXE", "ARJ.EXE", "PKUNZIP.EXE"}) tool(z / t, std::string("Z:") + t);
+    for (const char* t : {"XCOPY.EXE", "ARJ.EXE", "PKUNZIP.EXE"})
+      tool(z / t, std::string("Z:") + t);
     tool(cd / "zumbel/compress/xcopy", "CD:xcopy");
     tool(cd / "zumbel/compress/ARJ", "CD:ARJ");
     tool(cd / "zumbel/compress/PKUNZIP", "CD:PKUNZIP");
@@ -51,8 +52,8 @@ class Installing : public ::testing::Test {
   }
   e2e::Run run(const std::string& dialog, std::vector<std::string> extra = {}) {
     write_file(work / "s.script", "key alt+f1\nkey alt+i\n" + dialog + "key alt+s\n");
-    std::vector<std::string> args{"--headless", "--cd",     cd.path(),           "--drive",
-                                  "C=" + c.path(), "--drive", "Z=" + z.path(), "--script",
+    std::vector<std::string> args{"--headless",      "--cd",    cd.path(),       "--drive",
+                                  "C=" + c.path(),   "--drive", "Z=" + z.path(), "--script",
                                   work / "s.script", "-1"};
     args.insert(args.begin(), extra.begin(), extra.end());
     return e2e::run_zumbel(args);
@@ -79,7 +80,8 @@ TEST_F(Installing, EachMethodGetsItsExactCommand) {
       {XCOPY | ARJ | ZIP | OWN, "type C:\\T\nkey esc\nkey alt+a\n",
        "Z:XCOPY.EXE [E:\\D\\*.*] [\\*.*] [/s] [/e] [/y]\n"},
       {OWN | ARJ | ZIP, "key alt+a\n", "OWN:INSTALA\n"},
-      {ARJ | ZIP, "type C:\\T\nkey esc\nkey alt+a\n", "Z:ARJ.EXE [x] [-va] [E:\\D\\*.arj] [C:\\T]\n"},
+      {ARJ | ZIP, "type C:\\T\nkey esc\nkey alt+a\n",
+       "Z:ARJ.EXE [x] [-va] [E:\\D\\*.arj] [C:\\T]\n"},
       {MANUAL, "type C:\\T\nkey esc\nkey alt+a\n", ""},
   };
   for (const Case& k : cases) {
@@ -166,9 +168,9 @@ TEST_F(Installing, AToolThatCannotStartIsNamedAndTheScreenComesBack) {
   fs::remove(cd / "D/INSTALA");
   for (const Case& k : cases) {
     program(k.bits);
-    e2e::Run r = run(std::string(k.bits & OWN ? "" : "type C:\\T\nkey esc\n") +
-                         "key alt+a\nkey space\n",
-                     {"--dos-path", "E:\\NADA"});
+    e2e::Run r =
+        run(std::string(k.bits & OWN ? "" : "type C:\\T\nkey esc\n") + "key alt+a\nkey space\n",
+            {"--dos-path", "E:\\NADA"});
     EXPECT_EQ(r.status, 0) << k.text << r.err;
     EXPECT_TRUE(has(r.out, k.text)) << r.out;
     EXPECT_TRUE(has(r.out, "Regresando a ZUMBEL...")) << k.text;
@@ -177,8 +179,8 @@ TEST_F(Installing, AToolThatCannotStartIsNamedAndTheScreenComesBack) {
 
 TEST_F(Installing, ASourceNotOnTheCdShowsTheBox) {
   program(XCOPY, "X:\\NOESTA");
-  write_file(work / "s.script", "key alt+f1\nkey alt+i\nscreenshot " + (work / "box.png") +
-                                    "\nkey esc\nkey alt+s\n");
+  write_file(work / "s.script",
+             "key alt+f1\nkey alt+i\nscreenshot " + (work / "box.png") + "\nkey esc\nkey alt+s\n");
   e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
                                 "--script", work / "s.script", "-1"});
   EXPECT_EQ(r.status, 0) << r.err;

@@ -32,14 +32,16 @@ class Running : public ::testing::Test {
   // console.
   void program(const std::string& name = "RUNME") {
     std::string p = cd / ("PROG/" + name);
-    write_file(p, "#!/bin/sh\n{ echo \"argc=$#\"; echo \"cwd=$(pwd)\"; env | grep '^ZUMBEL_' | sort; } > '" +
-                      (work / "rec") + "'\necho 'hola desde el programa'\n");
+    write_file(
+        p,
+        "#!/bin/sh\n{ echo \"argc=$#\"; echo \"cwd=$(pwd)\"; env | grep '^ZUMBEL_' | sort; } > '" +
+            (work / "rec") + "'\necho 'hola desde el programa'\n");
     ::chmod(p.c_str(), 0755);
   }
   e2e::Run run(const std::string& script) {
     write_file(work / "s.script", script);
-    return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
-                            "--script", work / "s.script", "-1"});
+    return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(), "--script",
+                            work / "s.script", "-1"});
   }
   e2e::Screenshot shot(const std::string& name) {
     e2e::Screenshot s;
@@ -106,9 +108,9 @@ TEST_F(Running, AFileWithAnotherExtensionPassesTheCheckButDoesNotStart) {
 }
 
 TEST_F(Running, AProgramNotOnTheCdShowsTheBoxAndNothingElse) {
-  e2e::Run r = run("key alt+f1\nscreenshot " + (work / "before.png") + "\nkey alt+e\nscreenshot " +
-                   (work / "box.png") + "\nkey esc\nscreenshot " + (work / "after.png") +
-                   "\nkey alt+s\n");
+  e2e::Run r =
+      run("key alt+f1\nscreenshot " + (work / "before.png") + "\nkey alt+e\nscreenshot " +
+          (work / "box.png") + "\nkey esc\nscreenshot " + (work / "after.png") + "\nkey alt+s\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(has(r.out, "EJECUTANDO")) << r.out;
   e2e::Screenshot before = shot("before.png"), box = shot("box.png"), after = shot("after.png");
@@ -135,8 +137,8 @@ TEST_F(Running, TheDialogsAnswers) {
   program();
   for (const Case& k : cases) {
     fs::remove(work / "rec");
-    e2e::Run r = run("key alt+f1\nscreenshot " + (work / "before.png") + "\nkey alt+e\n" +
-                     k.keys + "screenshot " + (work / "after.png") + "\nkey alt+s\n");
+    e2e::Run r = run("key alt+f1\nscreenshot " + (work / "before.png") + "\nkey alt+e\n" + k.keys +
+                     "screenshot " + (work / "after.png") + "\nkey alt+s\n");
     EXPECT_EQ(r.status, 0) << k.keys << r.err;
     EXPECT_EQ(fs::exists(work / "rec"), k.runs) << k.keys;
     EXPECT_EQ(has(r.out, "EJECUTANDO"), k.runs) << k.keys;

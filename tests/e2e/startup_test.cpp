@@ -138,10 +138,10 @@ TEST_F(Startup, NoSoundBlasterUsesTheSpeaker) {
 TEST(HostOptions, HelpListsEveryOption) {
   e2e::Run r = e2e::run_zumbel({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* opt : {"--cd", "--cd-drive", "--drive", "--headless", "--script", "--audio-out",
-                          "--printer", "--dos-runner", "--win-runner", "--xms-kb", "--sound-card",
-                          "--dos-path", "--no-mouse", "--scale", "--fullscreen", "--help",
-                          "--version"})
+  for (const char* opt :
+       {"--cd", "--cd-drive", "--drive", "--headless", "--script", "--audio-out", "--printer",
+        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--dos-path", "--no-mouse",
+        "--scale", "--fullscreen", "--help", "--version"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
   e2e::Run v = e2e::run_zumbel({"--version"});
   EXPECT_EQ(v.status, 0);

@@ -4,18 +4,18 @@
 
 #include <filesystem>
 
+#include "../e2e/cd_tree.h"
 #include "app/CD_CFG.h"
+#include "app/CD_EDIT.h"
 #include "app/CD_EXE.h"
 #include "app/ZUMBEL.h"
-#include "file_size_limit.h"
-#include "platform/dos/alloc.h"
-#include "platform/dos/dir.h"
 #include "catalog_screen.h"
 #include "cd_files_fixture.h"
+#include "file_size_limit.h"
 #include "platform/bios/pckeys.h"
+#include "platform/dos/alloc.h"
+#include "platform/dos/dir.h"
 #include "ui_machine.h"
-#include "app/CD_EDIT.h"
-#include "../e2e/cd_tree.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -140,7 +140,8 @@ TEST_F(RunCycles, RepeatedRunsGiveBackAllTheyTake) {
   open_screen(catalog({r}));
   write_file(m->cd / "ZUMBEL2.IMG", e2e::pcx(5, 320, 200));
   for (int i = 0; i <= 9; ++i)
-    write_file(m->cd / ("zumbel0" + std::to_string(i) + ".PCX"), e2e::pcx(static_cast<uint8_t>(10 + i)));
+    write_file(m->cd / ("zumbel0" + std::to_string(i) + ".PCX"),
+               e2e::pcx(static_cast<uint8_t>(10 + i)));
   write_file(m->c / "Zumbel.CFG", options_file(0));
   write_file(m->cd / "PROG/RUNME", "#!/bin/sh\nexit 0\n");
   fs::permissions(m->cd / "PROG/RUNME", fs::perms::owner_all);

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/CD_EDIT.h"
 #include "app/CD_INST.h"
+#include "catalog_screen.h"
+#include "cd_files_fixture.h"
 #include "platform/bios/pckeys.h"
 #include "platform/devices/speaker.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dir.h"
-#include "catalog_screen.h"
-#include "cd_files_fixture.h"
 #include "ui_machine.h"
-#include "app/CD_EDIT.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -192,12 +192,22 @@ TEST_F(Utilidades, FileExists) {
     bool on_c;  // C: is the current drive (else E: at its root)
     int want;
   } cases[] = {
-      {"C:\\LEEME.TXT", false, 1},     {"c:\\leeme.txt", false, 1},     {"C:\\JUEGOS", false, 1},
-      {"C:\\NADA.TXT", false, 0},      {"C:\\NO\\LEEME.TXT", false, 0}, {"Q:\\LEEME.TXT", false, 0},
-      {"DATOS\\CD_D01.DAT", false, 1}, {"LEEME.TXT", false, 0},         {"C:DENTRO.DAT", false, 1},
-      {"DENTRO.DAT", true, 1},         {"LEEME.TXT", true, 0},          {"..\\LEEME.TXT", true, 1},
-      {"\\LEEME.TXT", true, 1},        {"DATOS\\CD_D01.DAT", true, 0},
-      {"", false, 0},                 {"C:", false, 0},  // they name no file
+      {"C:\\LEEME.TXT", false, 1},
+      {"c:\\leeme.txt", false, 1},
+      {"C:\\JUEGOS", false, 1},
+      {"C:\\NADA.TXT", false, 0},
+      {"C:\\NO\\LEEME.TXT", false, 0},
+      {"Q:\\LEEME.TXT", false, 0},
+      {"DATOS\\CD_D01.DAT", false, 1},
+      {"LEEME.TXT", false, 0},
+      {"C:DENTRO.DAT", false, 1},
+      {"DENTRO.DAT", true, 1},
+      {"LEEME.TXT", true, 0},
+      {"..\\LEEME.TXT", true, 1},
+      {"\\LEEME.TXT", true, 1},
+      {"DATOS\\CD_D01.DAT", true, 0},
+      {"", false, 0},
+      {"C:", false, 0},  // they name no file
   };
   for (const auto& k : cases) {
     setdisk(k.on_c ? 2 : 4);

@@ -1,5 +1,7 @@
 // Child programs and the DOS search path: which file a name finds, what kind of program it is,
 // and what the child gets (arguments, directory, environment), run for real on the host.
+#include "platform/dos/process.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 
 #include "platform/dos/dir.h"
 #include "platform/dos/dosio.h"
-#include "platform/dos/process.h"
 #include "platform/machine/host_process.h"
 #include "test_machine.h"
 
@@ -71,7 +72,10 @@ TEST_F(Process, KindOfProgramByItsFirstBytes) {
   } cases[] = {
       {"script with exec bit", "#!/bin/sh\n", true, false, pc::ProgramKind::Host},
       {"script without exec bit", "#!/bin/sh\n", false, false, pc::ProgramKind::NotProgram},
-      {"ELF", "\x7f" "ELF\x02\x01\x01", true, false, pc::ProgramKind::Host},
+      {"ELF",
+       "\x7f"
+       "ELF\x02\x01\x01",
+       true, false, pc::ProgramKind::Host},
       {"old DOS MZ", mz(0x1C, 0x80, "NE"), false, false, pc::ProgramKind::Dos},
       {"MZ with NE", mz(0x40, 0x80, "NE"), false, false, pc::ProgramKind::Windows},
       {"MZ with PE", mz(0x40, 0x100, std::string("PE\0\0", 4)), false, false,
