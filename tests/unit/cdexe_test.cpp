@@ -159,4 +159,31 @@ TEST_F(RunCycles, RepeatedRunsGiveBackAllTheyTake) {
   EXPECT_GT(after_first.blocks, 0u);
 }
 
+// The way back from a child when the heap has no room: for the button set, and for the animated
+// pointer (only installing checks it).
+using RebuildDeathTest = CatalogScreen;
+
+TEST_F(RebuildDeathTest, NoHeapForTheButtonsOrThePointer) {
+  open_screen(catalog(numbered(1)));
+  write_file(m->cd / "ZUMBEL2.IMG", e2e::pcx(5, 320, 200));
+  for (int i = 0; i <= 9; ++i)
+    write_file(m->cd / ("zumbel0" + std::to_string(i) + ".PCX"),
+               e2e::pcx(static_cast<uint8_t>(10 + i)));
+  m->backend->echo = true;
+  char curdir[80] = "E:\\";
+  EXPECT_EXIT(
+      {
+        pc::kbd_push(pc::key_for_char(' '));  // the key the box of layout 112 waits for
+        pc::alloc_fail_after(0);
+        Regresa_a_Zumbel(curdir, 1, true);
+      },
+      ::testing::ExitedWithCode(112), "\n\rError en la CARGA DE BOTONES$");
+  EXPECT_EXIT(
+      {
+        pc::alloc_fail_after(2);  // the button set's two blocks come; the pointer's first not
+        Regresa_a_Zumbel(curdir, 1, true);
+      },
+      ::testing::ExitedWithCode(1), "Memoria_Insuficiente para el RATON\n\r$");
+}
+
 }  // namespace
