@@ -208,7 +208,9 @@ TEST_F(Process, TheToolDriveIsReadOnly) {
   write_file(z / "drive-z/XCOPY.EXE", "x");
   boot();
   EXPECT_EQ(dos::access("Z:\\XCOPY.EXE", 0), 0);
-  EXPECT_NE(dos::fopen("Z:\\XCOPY.EXE", "rb"), nullptr);
+  dos::FILE* f = dos::fopen("Z:\\XCOPY.EXE", "rb");
+  EXPECT_NE(f, nullptr);
+  dos::fclose(f);
   EXPECT_EQ(dos::fopen("Z:\\XCOPY.EXE", "r+b"), nullptr);
   EXPECT_EQ(dos::fopen("Z:\\NUEVO.TXT", "wb"), nullptr);
   EXPECT_EQ(dos::unlink("Z:\\XCOPY.EXE"), -1);
