@@ -1,9 +1,12 @@
 // Running a program from the CD, as a user does it on the main screen: the dialog, the program
 // (a host child that records what it was given), the way back or the end.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "../unit/cd_files_fixture.h"
 #include "../unit/test_machine.h"
@@ -167,6 +170,25 @@ TEST_F(Running, NoDriveCAtAll) {
                                 "C=" + (work / "missing"), "--script", work / "s.script", "-1"});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_TRUE(has(r.out, "hola desde el programa\n")) << r.out;
+}
+
+TEST_F(Running, SigtermWhileTheProgramRunsEndsItAndLeavesThroughTheShutdown) {
+  // The program tells who started it, then would sleep for half a minute.
+  const std::string p = cd / "PROG/RUNME";
+  write_file(p, "#!/bin/sh\necho $PPID > '" + (work / "ppid") + "'\nexec sleep 30\n");
+  ::chmod(p.c_str(), 0755);
+  std::thread killer([&] {
+    for (int i = 0; i < 200 && read_file(work / "ppid").empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const pid_t zumbel = std::atoi(read_file(work / "ppid").c_str());
+    if (zumbel > 0) ::kill(zumbel, SIGTERM);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  e2e::Run r = run("key alt+f1\nkey alt+e\nkey enter\nkey alt+s\n");
+  killer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has(r.out, "Gracias por utilizar mi Software")) << r.out;
 }
 
 }  // namespace
