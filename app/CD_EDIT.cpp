@@ -331,7 +331,6 @@ void Imprime_Lista(char Como) {
   }
 }
 
-char SONIDO = 0;
 
 namespace {
 

@@ -56,6 +56,5 @@ void Imprime_Lista(char Como);
 
 // The main menu: takes the user's choices on the main screen until "    Salir".
 void Menu_de_Edicion();
-extern char SONIDO;  // 1 while the icon-16 picture is shown
 
 void CD_EDIT_init();

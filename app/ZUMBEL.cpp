@@ -22,6 +22,7 @@
 #include "sound/VOCPLAY.h"
 #include "video/CD_ICONS.h"
 #include "video/CD_PCX.h"
+#include "video/PCX16C.h"
 #include "video/SUPERVGA.h"
 #include "xms/XMSSUPP.h"
 
@@ -42,6 +43,7 @@ void ZUMBEL_init() {
   MAKE_BOT_init();
   SUPERVGA_init();
   CD_PCX_init();
+  PCX16C_init();
   CD_ICONS_init();
   XMSSUPP_init();
   SB_init();

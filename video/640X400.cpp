@@ -1,0 +1,5 @@
+#include "video/640X400.h"
+
+#include "video/640X480.h"
+
+void VUELCA_PANTALLA(const void* buffer) { Vuelca_Planos(buffer, 400); }
