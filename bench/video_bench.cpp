@@ -3,7 +3,14 @@
 // ImageMagick at set-up; and the CPU cost of one palette fade, whose retrace waits take no host
 // time on the headless clock.
 //
-// Targets: decode <= 0.35 x IMG_Load (counter "vs_IMG_Load"); a fade <= 10 ms of CPU.
+// The picture viewer: the main screen parked in extended memory and brought back (5 x 64 KB
+// through the XMS driver each way) against a plain memcpy of the same bytes, and a 16-colour
+// picture decoded to the mode 12h planes against IMG_Load of the same file (made by ppmtopcx).
+//
+// Targets: decode <= 0.35 x IMG_Load (counter "vs_IMG_Load"), the 16-colour decode as well; a
+// fade <= 10 ms of CPU. The 16-colour decode is not there yet (about 6 x): its transfer changes
+// the map mask 1,920 times a picture, and each change remaps the 64 KB window onto another
+// plane (an mmap); the decoding itself is under 1 ms.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,14 +18,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/bios/dos.h"
 #include "platform/devices/vga/vga.h"
 #include "platform/host/headless/headless.h"
 #include "platform/machine/machine.h"
 #include "video/CD_PCX.h"
+#include "video/PCX16C.h"
 #include "video/SUPERVGA.h"
+#include "xms/XMSSUPP.h"
 
 namespace {
 
@@ -32,6 +44,13 @@ struct Bench {
     // Noisy: plasma quantised with dithering; smooth: blurred plasma without, so long runs.
     make("NOISY.PCX", "plasma:fractal -colors 240");
     make("SMOOTH.PCX", "plasma:fractal -blur 0x12 +dither -colors 240");
+    // Sixteen colours, four bit planes, as ppmtopcx writes them.
+    std::string cmd = std::string(ZUMBEL_CONVERT) + " -seed 5 -size 640x480 plasma:fractal " +
+                      "-colors 16 ppm:- | ppmtopcx > " + dir + "/COLOR16.PCX 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) {
+      std::fprintf(stderr, "cannot make COLOR16.PCX (ImageMagick and netpbm's ppmtopcx)\n");
+      std::exit(1);
+    }
     pc::MachineConfig config;
     config.cd_dir = dir;
     config.start_dir = dir;
@@ -41,7 +60,13 @@ struct Bench {
     SUPERVGA_init();
     CD_PCX_init();
     InicializaSVGA();
+    for (XmsSupp* b : banks) {
+      InitXms(b);
+      AllocXms(64, b);
+    }
   }
+  XmsSupp* const banks[5] = {&Xms_Image_Bank1, &Xms_Image_Bank2, &Xms_Image_Bank3, &Xms_Image_Bank4,
+                             &Xms_Image_Bank5};
   ~Bench() {
     pc::machine_shutdown();
     std::filesystem::remove_all(dir);
@@ -97,6 +122,67 @@ BENCHMARK_CAPTURE(BM_Background, noisy, "NOISY.PCX")
 BENCHMARK_CAPTURE(BM_Background, smooth, "SMOOTH.PCX")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The screen to the five banks and back, as the viewer moves it around a picture.
+void BM_ParkAndRestore(benchmark::State& state) {
+  Bench& b = bench();
+  auto move = [&](void (*op)(XmsSupp*)) {
+    for (int n = 0; n < 5; ++n) {
+      CHANGE_BANK(n);
+      SetConPntr(MK_FP(0xA000, 0), b.banks[n]);
+      op(b.banks[n]);
+    }
+  };
+  for (auto _ : state) {
+    move(Move2Xms);
+    move(Move2Con);
+    benchmark::DoNotOptimize(pc::vga_framebuffer()[0]);
+  }
+  for (XmsSupp* x : b.banks)
+    if (x->lError) state.SkipWithError(x->cError);
+}
+BENCHMARK(BM_ParkAndRestore)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same 5 x 64 KB copied away and back with memcpy.
+void BM_ParkAndRestoreMemcpy(benchmark::State& state) {
+  bench();
+  static std::vector<uint8_t> store(5 * 0x10000);
+  uint8_t* screen = pc::vga_framebuffer();
+  for (auto _ : state) {
+    std::memcpy(store.data(), screen, store.size());
+    benchmark::ClobberMemory();
+    std::memcpy(screen, store.data(), store.size());
+    benchmark::DoNotOptimize(screen[0]);
+  }
+}
+BENCHMARK(BM_ParkAndRestoreMemcpy)->Unit(benchmark::kMicrosecond);
+
+void BM_Picture16(benchmark::State& state) {
+  Bench& b = bench();
+  const std::string path = b.dir + "/COLOR16.PCX";
+  asigna_modo_video(0x12);
+  double decode = 0, img = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    const int r = lee_dibujo("COLOR16.PCX");
+    auto t1 = Clock::now();
+    SDL_Surface* s = IMG_Load(path.c_str());
+    auto t2 = Clock::now();
+    if (r != 0 || !s) {
+      state.SkipWithError(r != 0 ? "lee_dibujo failed" : IMG_GetError());
+      break;
+    }
+    SDL_FreeSurface(s);
+    state.SetIterationTime(seconds(t1 - t0));
+    decode += seconds(t1 - t0);
+    img += seconds(t2 - t1);
+  }
+  InicializaSVGA();
+  state.counters["IMG_Load_ms"] =
+      benchmark::Counter(img * 1e3 / static_cast<double>(state.iterations()));
+  state.counters["vs_IMG_Load"] = benchmark::Counter(img > 0 ? decode / img : 0);
+}
+BENCHMARK(BM_Picture16)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FadeIn(benchmark::State& state) {
   bench();
