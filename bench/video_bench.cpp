@@ -10,7 +10,7 @@
 // Targets: decode <= 0.35 x IMG_Load (counter "vs_IMG_Load"), the 16-colour decode as well; a
 // fade <= 10 ms of CPU. The 16-colour decode is not there yet (about 6 x): its transfer changes
 // the map mask 1,920 times a picture, and each change remaps the 64 KB window onto another
-// plane (an mmap); the decoding itself is under 1 ms.
+// plane (an mmap), and those remaps take nearly all of its time.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
