@@ -1,6 +1,7 @@
 // The demo CD in a window, as a user meets it: a program run from the CD and the catalog back,
-// and each install method leaving the program's files in the directory typed, under C:. The
-// install tools are zumbel's own on Z: (cp, unzip and arj underneath).
+// each install method leaving the program's files in the directory typed under C: (with
+// zumbel's own tools on Z:, cp, unzip and arj underneath), the DOS program in DOSBox, and the
+// picture viewer.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -99,6 +100,37 @@ TEST(DemoCd, TheDosProgramRunsInDosboxAndTheCatalogComesBack) {
   e2e::Screenshot back;
   ASSERT_TRUE(e2e::read_screenshot(work / "back.png", back));
   EXPECT_EQ(back.height, 480);
+}
+
+// "Ver Imagen" on the demo's programs in a window: a 16-colour picture (Laberinto, row 4) and a
+// 256-colour one (Ajedrez, row 3), each closed by a key, the main screen back as it was.
+TEST(DemoCd, PicturesShowFullScreenInAWindowAndTheCatalogComesBack) {
+  if (!have("xvfb-run")) GTEST_SKIP() << "no xvfb-run";
+  TempDir c, work;
+  std::string script = "wait 300\nmove 300 20\n";
+  for (const char* row : {"alt+f4", "alt+f3"}) {
+    const std::string n = row;
+    script += "key " + n + "\nscreenshot " + (work / (n + "-before.png")) +
+              "\nkey alt+v\nscreenshot " + (work / (n + "-view.png")) + "\nkey space\nscreenshot " +
+              (work / (n + "-after.png")) + "\n";
+  }
+  write_file(work / "s.script", script + "key alt+s\n");
+  std::string cmd = "cd " + kDemo + " && ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfb_run() +
+                    ZUMBEL_BINARY + " --drive C=" + c.path() + " --script " + (work / "s.script") +
+                    " -1 -NO_SND > " + (work / "out") + " 2>&1";
+  int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc)) << read_file(work / "out");
+  EXPECT_EQ(WEXITSTATUS(rc), 0) << read_file(work / "out");
+  for (const char* row : {"alt+f4", "alt+f3"}) {
+    const std::string n = row;
+    e2e::Screenshot before, view, after;
+    ASSERT_TRUE(e2e::read_screenshot(work / (n + "-before.png"), before)) << n;
+    ASSERT_TRUE(e2e::read_screenshot(work / (n + "-view.png"), view)) << n;
+    ASSERT_TRUE(e2e::read_screenshot(work / (n + "-after.png"), after)) << n;
+    EXPECT_NE(view.index, before.index) << n << ": the picture";
+    EXPECT_EQ(after.index, before.index) << n;
+    EXPECT_EQ(after.palette, before.palette) << n;
+  }
 }
 
 }  // namespace
