@@ -37,6 +37,11 @@ HeapInUse far_heap_in_use() {
   return h;
 }
 
+void far_heap_release_all() {
+  for (auto& [p, n] : live()) std::free(p);
+  live().clear();
+}
+
 void alloc_fail_after(int after, int n) {
   g_fail_after = after;
   g_fail_count = n;

@@ -21,4 +21,7 @@ struct HeapInUse {
   bool operator==(const HeapInUse&) const = default;
 };
 HeapInUse far_heap_in_use();
+// Frees every block still held (a harness that catches the program's exit mid-way, so that the
+// next run starts from an empty heap).
+void far_heap_release_all();
 }  // namespace pc
