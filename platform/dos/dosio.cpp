@@ -16,6 +16,7 @@
 
 #include "platform/dos/conio.h"
 #include "platform/dos/dosfs.h"
+#include "platform/dos/faults.h"
 
 namespace dos {
 
@@ -27,6 +28,7 @@ struct FILE {
   bool readable = false;  // "r", "r+", "w+": what a write covers can be read back first
   bool append = false;
   bool reported = false;  // a failure named on standard error, once per open file
+  int drive = -1;
 };
 
 namespace {
@@ -111,9 +113,17 @@ bool write_host(FILE* f, const char* p, size_t n) {
   FileSizeSignalHeld held;
   size_t done = 0;
   int err = 0;
+  // A fault made for a test lets part of the write through before it fails, as a disk does.
+  int injected = 0;
+  const size_t allowed = pc::fault_write_allowed(f->drive, n, &injected);
   while (done < n) {
-    ssize_t w = f->append ? ::write(fd, p + done, n - done)
-                          : ::pwrite(fd, p + done, n - done, pos + static_cast<off_t>(done));
+    if (done >= allowed) {
+      err = injected;
+      break;
+    }
+    const size_t chunk = std::min(n, allowed) - done;
+    ssize_t w = f->append ? ::write(fd, p + done, chunk)
+                          : ::pwrite(fd, p + done, chunk, pos + static_cast<off_t>(done));
     if (w > 0) {
       done += static_cast<size_t>(w);
     } else if (w < 0 && errno == EINTR) {
@@ -176,7 +186,8 @@ FILE* fopen(const char* path, const char* mode) {
   std::FILE* h = std::fopen(r->host.c_str(), host_mode.c_str());
   if (!h) return nullptr;
   const bool readable = host_mode[0] == 'r' || host_mode.find('+') != std::string::npos;
-  auto* f = new FILE{FILE::Host, h, g_next_handle++, r->host, readable, host_mode[0] == 'a', false};
+  auto* f = new FILE{FILE::Host, h,     g_next_handle++, r->host, readable, host_mode[0] == 'a',
+                     false,      r->drive};
   g_handles[f->handle] = f;
   return f;
 }
@@ -196,6 +207,9 @@ int fclose(FILE* f) {
 
 size_t fread(void* buf, size_t size, size_t n, FILE* f) {
   if (!f || f->kind != FILE::Host) return 0;
+  // Cut short for a test: only the whole items before the cut come.
+  if (pc::fault_read_cut() && size > 0)
+    n = std::min(n, pc::fault_read_left(std::ftell(f->host)) / size);
   return std::fread(buf, size, n, f->host);
 }
 
@@ -219,7 +233,11 @@ void rewind(FILE* f) {
   if (f && f->kind == FILE::Host) std::rewind(f->host);
 }
 
-int fgetc(FILE* f) { return f && f->kind == FILE::Host ? std::fgetc(f->host) : -1; }
+int fgetc(FILE* f) {
+  if (!f || f->kind != FILE::Host) return -1;
+  if (pc::fault_read_cut() && pc::fault_read_left(std::ftell(f->host)) == 0) return -1;
+  return std::fgetc(f->host);
+}
 
 int getw(FILE* f) {
   int lo = fgetc(f);

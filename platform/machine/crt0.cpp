@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos/cp850.h"
+#include "platform/dos/faults.h"
 #include "platform/dos/rtl.h"
 #include "platform/host/headless/headless.h"
 #include "platform/machine/drive_checks.h"
@@ -64,6 +65,14 @@ int main(int argc, char* argv[]) {
                    "with --script FILE\n",
                    why.c_str());
       return 3;
+    }
+  }
+  // Faults made on purpose, for tests of how the program meets a failing host.
+  if (const char* faults = std::getenv("ZUMBEL_FAULTS")) {
+    std::string why;
+    if (!pc::faults_configure(faults, &why)) {
+      std::fprintf(stderr, "zumbel: ZUMBEL_FAULTS: %s\n", why.c_str());
+      return 2;
     }
   }
   std::fputs(pc::drive_warnings(cmd.config).c_str(), stderr);
