@@ -2,6 +2,7 @@
 // picture in mode 12h or a 256-colour one through the background loader, and everything back.
 #include "video/PCX16C.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
@@ -94,8 +95,13 @@ int lee_dibujo(const char* dibujo) {
   PCX_HEADER h;
   uint16_t ancho, alto;
   Lee_Dimensiones(f, &h, &ancho, &alto);
-  const uint32_t tamanyo = static_cast<uint32_t>(alto) * ancho / 2;
-  auto* buffer = static_cast<uint8_t*>(farmalloc(tamanyo));
+  // The transfer sends 480 or 400 whole rows of 320 bytes: the buffer holds them all, so a
+  // header that names another size (the file changed since it was classified) is never read
+  // past.
+  const int filas = alto == 480 ? 480 : 400;
+  const uint32_t tamanyo =
+      std::min(static_cast<uint32_t>(alto) * ancho / 2, static_cast<uint32_t>(filas) * 320);
+  auto* buffer = static_cast<uint8_t*>(farmalloc(static_cast<uint32_t>(filas) * 320));
   if (!buffer) return dos::fclose(f) != 0 ? -2 : -1;
 
   // Runs go on across the end of a row; nothing is stored past the buffer, and what a file
@@ -112,7 +118,7 @@ int lee_dibujo(const char* dibujo) {
       buffer[n++] = static_cast<uint8_t>(c);
     }
   }
-  std::memset(buffer + n, 0, tamanyo - n);
+  std::memset(buffer + n, 0, static_cast<size_t>(filas) * 320 - n);
   if (dos::fclose(f) != 0) {
     farfree(buffer);
     return -2;
@@ -132,7 +138,7 @@ int lee_dibujo(const char* dibujo) {
     int86x(0x10, &r, &r, &s);
   }
 
-  if (alto == 480)
+  if (filas == 480)
     VUELCA_PANTALLA_B(buffer);
   else
     VUELCA_PANTALLA(buffer);
