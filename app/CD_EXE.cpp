@@ -24,6 +24,8 @@
 namespace {
 
 const char kFicheroTemporal[] = "C:\\ZUMBEL.TMP";
+// The save file holds the screen under the run dialog: set from the save until the restore.
+bool g_Guardada = false;
 
 // The dialog's rectangle in four quadrants split at x = 320 and y = 248 (the shared column and
 // row belong to both sides).
@@ -54,7 +56,7 @@ char Fallo() {
 
 }  // namespace
 
-void CD_EXE_init() {}
+void CD_EXE_init() { g_Guardada = false; }
 
 char* current_directory(char* path) {
   std::strcpy(path, "X:\\");
@@ -94,10 +96,17 @@ char Salva_Pantalla_CFG() {
     dos::unlink(kFicheroTemporal);
     return Fallo();
   }
+  g_Guardada = true;
   return 0;
 }
 
+void Borra_Pantalla_CFG() {
+  if (g_Guardada) dos::unlink(kFicheroTemporal);
+  g_Guardada = false;
+}
+
 char Restaura_Pantalla_CFG() {
+  g_Guardada = false;
   dos::FILE* f = dos::fopen(kFicheroTemporal, "rb");
   if (!f) return Fallo();
   void* Buffer = nullptr;

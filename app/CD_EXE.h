@@ -14,6 +14,8 @@ char* current_directory(char* path);
 // deleted). 0, or 1 on failure, which also sets Exit_after_EXE in memory.
 char Salva_Pantalla_CFG();
 char Restaura_Pantalla_CFG();
+// The program ending while the run dialog is open (a window closed): its save file is removed.
+void Borra_Pantalla_CFG();
 
 // Leaves graphics for a child program: palette faded out, graphics closed, the button set, the
 // animated pointer, the icon sheet and the open catalog released.

@@ -92,8 +92,10 @@ static void Termina_Zumbel() {
   cprintf("\n\r");
 }
 
-// Ctrl-Break (the window closed): the program leaves through its normal shutdown.
+// Ctrl-Break (the window closed): the program leaves through its normal shutdown, and a run
+// dialog open then leaves no save file on C:.
 static int Fin_por_Break() {
+  Borra_Pantalla_CFG();
   Termina_Zumbel();
   dos::exit(0);
 }
