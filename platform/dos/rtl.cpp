@@ -16,10 +16,15 @@ std::vector<void (*)()> g_exit_list;
 uint32_t g_seed = 1;
 bool g_seed_fixed = false;
 unsigned g_fixed_seed = 0;
+ExitHook g_exit_hook = nullptr;
 
 }  // namespace
 
-void rtl_reset() { g_exit_list.clear(); }
+void rtl_reset() {
+  g_exit_list.clear();
+  g_exit_hook = nullptr;
+}
+void rtl_set_exit_hook(ExitHook hook) { g_exit_hook = hook; }
 void rtl_fix_seed(bool fixed, unsigned seed) {
   g_seed_fixed = fixed;
   g_fixed_seed = seed;
@@ -35,6 +40,7 @@ void exit(int status) {
   list.swap(pc::g_exit_list);
   for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
   close_all_files();
+  if (pc::g_exit_hook) pc::g_exit_hook(status);
   pc::machine_shutdown();
   std::fflush(stdout);
   std::exit(status);

@@ -4,7 +4,8 @@
 
 namespace dos {
 
-// Runs the exit list (last registered first), closes the machine and ends the process.
+// Runs the exit list (last registered first), closes the machine and ends the process; with an
+// exit hook set (pc::rtl_set_exit_hook), runs the list, closes the files and calls the hook.
 [[noreturn]] void exit(int status);
 int atexit(void (*fn)());
 
@@ -19,4 +20,12 @@ namespace pc {
 void rtl_reset();
 // Tests fix the generator's seed so that a "random" background is known.
 void rtl_fix_seed(bool fixed, unsigned seed);
+
+// For harnesses and tests that call a module's code in a process that must go on after the
+// program ends: once set, dos::exit runs the exit list, closes the files and calls the hook
+// instead of shutting the machine down and ending the process. The machine stays up; the hook
+// must leave by throwing (a hook that returns ends the process as before). nullptr removes it;
+// a boot removes it too, so it is set after pc::machine_boot.
+using ExitHook = void (*)(int status);
+void rtl_set_exit_hook(ExitHook hook);
 }  // namespace pc
