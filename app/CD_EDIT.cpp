@@ -1,5 +1,6 @@
 #include "app/CD_EDIT.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -55,6 +56,10 @@ void Termina_Campos(CD_FILE* r) {
   r->N_Install[sizeof r->N_Install - 1] = 0;
   r->N_Exe[sizeof r->N_Exe - 1] = 0;
 }
+
+// The records the header counts (its word is that number minus one), in a width where no count
+// a file gives overflows.
+static int64_t Registros() { return static_cast<int64_t>(CD_cabecera.Records) + 1; }
 
 void Nombre_Ficha_CD_in(char* buf) {
   std::snprintf(buf, 20, Items_for == 1 ? "DATOS\\CD_D%02d.dat" : "DATOS\\CD_W%02d.dat",
@@ -155,7 +160,7 @@ void PrintWholeScreenCD_in() {
   setusercharsize(7, 6, 1, 1);
   for (CurrRowCD_in = 1; CurrRowCD_in <= 10; ++CurrRowCD_in) {
     int32_t n = static_cast<int32_t>(CurrTopLineCD_in) + CurrRowCD_in - 1;
-    if (n <= CD_cabecera.Records + 1) {
+    if (n <= Registros()) {
       GetLineCD_in();
       textxy(15, 238 + 23 * (CurrRowCD_in - 1), CD_in1.Nombre);
     }
@@ -175,7 +180,7 @@ void Inicializa_Apertura() {
 }
 
 void Mueve_Abajo_CD_in() {
-  if (static_cast<int32_t>(CurrTopLineCD_in) < CD_cabecera.Records - 7) {
+  if (CurrTopLineCD_in < Registros() - 8) {
     ++CurrTopLineCD_in;
     PrintWholeScreenCD_in();
   } else {
@@ -310,16 +315,19 @@ void Imprime_Lista(char Como) {
   dos::fprintf(dos::stdprn, "\n\r");
   if (Fichero_Abierto) {
     CurrRowCD_in = 1;
-    const int32_t ultimo = CD_cabecera.Records + 1;
-    for (CurrTopLineCD_in = 1; static_cast<int32_t>(CurrTopLineCD_in) <= ultimo;) {
+    // The records the header counts as far as the file holds them and the list's 16-bit line
+    // reaches: the count of a broken file must not print for ever.
+    const int64_t en_fichero = (filelength(dos::fileno(CD_in)) - kCabeceraSize) / kRecordSize;
+    const int64_t ultimo = std::min({Registros(), en_fichero, int64_t{0xFFFF}});
+    for (int64_t linea = 1; linea <= ultimo; linea += 2) {
+      CurrTopLineCD_in = static_cast<uint16_t>(linea);
       GetLineCD_in();
       dos::fprintf(dos::stdprn, "%-26s           \xB3 ", CD_in1.Nombre);
-      if (static_cast<int32_t>(CurrTopLineCD_in) + 1 <= ultimo) {
-        ++CurrTopLineCD_in;
+      if (linea + 1 <= ultimo) {
+        CurrTopLineCD_in = static_cast<uint16_t>(linea + 1);
         GetLineCD_in();
         dos::fprintf(dos::stdprn, "%-26s\n\r", CD_in1.Nombre);
       }
-      ++CurrTopLineCD_in;
     }
   }
   dos::fputc(0x0C, dos::stdprn);
@@ -330,7 +338,6 @@ void Imprime_Lista(char Como) {
     farfree(Imagen);
   }
 }
-
 
 namespace {
 
@@ -444,9 +451,7 @@ void Menu_de_Edicion() {
       case 14:
       case 15: {
         const int k = resultado - 5;
-        if (!Fichero_Abierto ||
-            static_cast<int32_t>(CurrTopLineCD_in) + k - 1 > CD_cabecera.Records + 1)
-          break;
+        if (!Fichero_Abierto || static_cast<int32_t>(CurrTopLineCD_in) + k - 1 > Registros()) break;
         Sonido(3);
         CurrRowCD_in = static_cast<uint8_t>(k);
         GetLineCD_in();

@@ -111,6 +111,29 @@ TEST_F(Browser, TheCommentScrollsToTheReport) {
   }
 }
 
+// The header's count is a word of the file: at either end of its range nothing overflows; the
+// list fills the rows the count gives and scrolls only while it says there is more.
+TEST_F(Browser, ACountAtEitherEndOfItsRangeShowsAndScrollsByTheCount) {
+  auto row_drawn = [](int k) {
+    for (int y = 238 + 23 * k; y <= 252 + 23 * k; ++y)
+      for (int x = 16; x <= 195; ++x)
+        if (px(x, y) != 253) return true;
+    return false;
+  };
+  struct Case {
+    int32_t records;
+    int rows;  // of the first page drawn
+    int top;   // after one move down
+  } cases[] = {{INT32_MAX, 10, 2}, {INT32_MIN, 0, 1}, {2, 3, 1}};
+  for (const Case& c : cases) {
+    open_screen(catalog(numbered(3), c.records));
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(row_drawn(k), k < c.rows) << c.records << " row " << k;
+    Mueve_Abajo_CD_in();
+    EXPECT_EQ(CurrTopLineCD_in, c.top) << c.records;
+    TearDown();
+  }
+}
+
 // The menu driven by keys at chosen moments; what a test wants to know is taken between them.
 class Menu : public Browser {
  protected:

@@ -44,6 +44,32 @@ TEST_F(Printing, FiveRecordsPrintTwoAPageUnderTheBanner) {
   EXPECT_EQ(read_file(out / "prn"), expected);
 }
 
+// A count past the records the file holds prints those there are and ends (a count from a
+// broken file once overflowed, or ran the 16-bit line number round for ever); one below them
+// still prints only what it counts.
+TEST_F(Printing, TheCountPrintsNoMoreThanTheFileHolds) {
+  const std::vector<std::string> names = {"A", "B", "C"};
+  struct Case {
+    int32_t records;
+    size_t printed;  // names, from the first
+  } cases[] = {{INT32_MAX, 3}, {70, 3}, {0, 1}};
+  for (const Case& c : cases) {
+    const std::string prn = out / ("prn" + std::to_string(c.records));
+    boot(prn, catalog({record("A"), record("B"), record("C")}, c.records));
+    Imprime_Lista(0);
+    TearDown();  // the sink is flushed and closed with the machine
+    std::string expected;
+    for (size_t i = 0; i < c.printed; ++i)
+      expected +=
+          names[i] + (i % 2 == 0 ? std::string(36, ' ') + "\xB3 " : std::string(25, ' ') + "\n\r");
+    const std::string printed = read_file(prn);
+    const std::string banner_end = "\n\r\n\r";
+    const size_t body = printed.find(banner_end);
+    ASSERT_NE(body, std::string::npos) << c.records;
+    EXPECT_EQ(printed.substr(body + banner_end.size()), expected + "\x0C") << c.records;
+  }
+}
+
 TEST_F(Printing, TheListStaysWhereItWas) {
   boot(out / "prn", catalog(numbered(60)));
   CurrTopLineCD_in = 40;
