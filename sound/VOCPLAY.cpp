@@ -48,15 +48,17 @@ void Lee_Cabecera_Clip(dos::FILE* f, unsigned por_defecto) {
 
 // The samples of a clip cannot run past the file: a length or position beyond its end is cut
 // to the data there is, so nothing is played from memory that was never read.
-int32_t Muestras_En_Fichero(dos::FILE* f, int32_t pos, int32_t muestras) {
+int32_t Muestras_En_Fichero(dos::FILE* f, int32_t pos, int64_t muestras) {
   long largo = filelength(dos::fileno(f));
   long quedan = largo - static_cast<long>(pos) - kCabeceraClip;
-  if (pos < 0 || quedan < 1) return 0;
-  return muestras < quedan ? muestras : static_cast<int32_t>(quedan);
+  if (pos < 0 || quedan < 1 || muestras < 1) return 0;
+  return static_cast<int32_t>(muestras < quedan ? muestras : quedan);
 }
 
-int32_t Largo_Clip(dos::FILE* f, int32_t len) {
-  return (len == -1 ? static_cast<int32_t>(filelength(dos::fileno(f))) : len) - kCabeceraClip;
+// In a width where no length from the bank's directory wraps when the header is taken off: one
+// below the header's 32 bytes (as any other than -1 that reads as negative) has no samples.
+int64_t Largo_Clip(dos::FILE* f, int32_t len) {
+  return static_cast<int64_t>(len == -1 ? filelength(dos::fileno(f)) : len) - kCabeceraClip;
 }
 
 // Opens the clip and stands at its start: its samples in *muestras (length -1: the whole

@@ -149,6 +149,21 @@ TEST_F(Playback, EmptyAndBrokenClipsAreSilentAndNothingIsReadPastTheData) {
   EXPECT_EQ(caps[0].data, ramp(10).substr(0, 9));
 }
 
+// The directory's lengths are unsigned words read as signed: from 80000000h up they are below
+// the clip header (-1 alone means the whole file) and give no samples, those that once wrapped
+// round to the whole rest of the bank when the header's 32 bytes were taken off included.
+TEST_F(Playback, LengthsThatReadAsNegativeHaveNoSamples) {
+  boot();
+  write_file(cd / "C.WAV", clip(11025, ramp(100)));
+  for (int32_t len : {INT32_MIN, INT32_MIN + 31, INT32_MIN + 32, -2}) {
+    EXPECT_EQ(CargaWav("C.WAV", 0, len), 2) << len;
+    EXPECT_EQ(T_Real, 0) << len;
+    EXPECT_EQ(PlayWav("C.WAV", 0, len), -1) << len;
+    EXPECT_EQ(PlayLongWav("C.WAV", 0, len), 2) << len;
+  }
+  EXPECT_TRUE(captures().empty());
+}
+
 TEST_F(Playback, ABankShorterThanItsDirectoryLeavesEveryEffectSilent) {
   boot();
   // The header and four and a half entries, the file ending there: effect 1 points past the
