@@ -23,6 +23,7 @@ std::optional<int> function_key_number(std::string_view s) {
   for (char c : s.substr(1)) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
     n = n * 10 + (c - '0');
+    if (n > 12) return std::nullopt;  // before a long run of digits overflows it
   }
   if (n < 1 || n > 12) return std::nullopt;
   return n;

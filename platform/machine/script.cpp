@@ -1,6 +1,7 @@
 #include "platform/machine/script.h"
 
 #include <cctype>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -18,14 +19,15 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
+// A number that does not fit an int is not understood, as any other bad number.
 bool parse_int(const std::string& s, int& out) {
   if (s.empty()) return false;
   size_t i = s[0] == '-' ? 1 : 0;
   if (i == s.size()) return false;
   for (size_t k = i; k < s.size(); ++k)
     if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
-  out = std::stoi(s);
-  return true;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
 }
 
 std::string join_path(const std::string& base, const std::string& name) {

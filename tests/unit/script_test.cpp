@@ -68,6 +68,13 @@ TEST_F(ScriptTest, TypeDeliversOneCharacterPerPoint) {
   EXPECT_EQ(got, "C:\\j\xA3\x82");
 }
 
+TEST_F(ScriptTest, TheLargestNumbersThatFitAreTaken) {
+  std::string error;
+  EXPECT_TRUE(
+      script.load_text("wait 2147483647\nmove -2147483648 2147483647\nkey f12\n", "", &error))
+      << error;
+}
+
 TEST_F(ScriptTest, WaitDelaysTheNextPoint) {
   load("wait 100\nkey a\n");
   EXPECT_EQ(polls_until_key(), 20 + 120);
@@ -130,8 +137,11 @@ TEST_F(ScriptTest, ASoundBreaksTheRunOfPolls) {
 }
 
 TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
+  // Numbers too large for their field are refused as any other bad number: "f4294967301" once
+  // wrapped round to F5, "wait 99999999999" ended the process.
   for (const char* bad : {"key nosuchkey", "click 10", "wait -5", "frobnicate", "move a b",
-                          "during-sound wait 10", "type €"}) {
+                          "during-sound wait 10", "type €", "key f13", "key f4294967301",
+                          "wait 99999999999", "click 99999999999 1", "move 1 -99999999999"}) {
     std::string error;
     EXPECT_FALSE(script.load_text(std::string("key a\n") + bad + "\n", "", &error)) << bad;
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
