@@ -10,6 +10,14 @@ Image read_png(const std::string& path) {
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&img, path.c_str())) throw Error(path + ": " + img.message);
+  // Far past any picture a CD holds (the screen is 640 x 480): a header may declare sizes that
+  // the data never fills, and nothing that large is allocated for it.
+  constexpr png_uint_32 kMaxSide = 8192;
+  if (img.width > kMaxSide || img.height > kMaxSide) {
+    png_image_free(&img);
+    throw Error(path + ": " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+                " pixels, at most " + std::to_string(kMaxSide) + " on a side");
+  }
   Image out;
   out.w = static_cast<int>(img.width);
   out.h = static_cast<int>(img.height);
@@ -23,6 +31,11 @@ Image read_png(const std::string& path) {
     if (!png_image_finish_read(&img, nullptr, out.index.data(), 0, cmap.data()))
       throw Error(path + ": " + img.message);
     size_t n = img.colormap_entries;
+    // A pixel may name an entry past the palette the file gives, which has no colour.
+    for (size_t i = 0; i < pixels; ++i)
+      if (out.index[i] >= n)
+        throw Error(path + ": palette index " + std::to_string(out.index[i]) + " past the " +
+                    std::to_string(n) + " colours of the palette");
     for (size_t i = 0; i < n; ++i)
       out.palette.push_back({cmap[4 * i], cmap[4 * i + 1], cmap[4 * i + 2]});
     out.rgba.resize(4 * pixels);
