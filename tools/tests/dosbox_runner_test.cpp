@@ -77,9 +77,12 @@ class DosboxRunner : public ::testing::Test {
     cdtest::DosChild c;
     c.file = on_path("xvfb-run");
     c.arg0 = "xvfb-run";
+    // Each call starts its search for a free display at a new number: a server that has just
+    // ended can still hold the last one for a moment, and a new one started there fails.
+    static int calls = 0;
     c.args = {"-a",
               "-n",
-              std::to_string(100 + ::getpid() % 5000),
+              std::to_string(100 + ::getpid() % 5000 + 11 * calls++),
               "-s",
               "-screen 0 1024x768x24",
               kRunner.string(),
