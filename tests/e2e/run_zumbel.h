@@ -64,11 +64,14 @@ inline Run run_zumbel(const std::vector<std::string>& args, const std::string& c
   return r;
 }
 
-// The start of an xvfb-run command line. Each test process starts its search for a free display
-// number at its own place: tests run side by side, and two that search from the same number can
-// both pick it, one then running without a server.
-inline std::string xvfb_run() {
-  return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 5000) + " ";
+// The start of an xvfb-run command line, with the virtual screen's size. Each test process starts
+// its search for a free display number at its own place: tests run side by side, and two that
+// search from the same number can both pick it, one then running without a server. The server
+// never resets: by default it does when its last client leaves, and a program that opens the
+// display, closes it and opens it again (SDL probing it, DOSBox) can meet it resetting.
+inline std::string xvfb_run(const std::string& screen = "1280x1024x24") {
+  return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 5000) + " -s '-screen 0 " + screen +
+         " -noreset' ";
 }
 
 }  // namespace e2e

@@ -84,7 +84,8 @@ class DosboxRunner : public ::testing::Test {
               "-n",
               std::to_string(100 + ::getpid() % 5000 + 11 * calls++),
               "-s",
-              "-screen 0 1024x768x24",
+              // No reset when the last client leaves: DOSBox opens the display more than once.
+              "-screen 0 1024x768x24 -noreset",
               kRunner.string(),
               program};
     c.args.insert(c.args.end(), args.begin(), args.end());
