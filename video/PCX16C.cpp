@@ -29,11 +29,11 @@ XmsSupp* const Bancos[5] = {&Xms_Image_Bank1, &Xms_Image_Bank2, &Xms_Image_Bank3
                             &Xms_Image_Bank4, &Xms_Image_Bank5};
 
 // The header, and the picture's width and height in 16-bit arithmetic as the file gives them.
-bool Lee_Dimensiones(dos::FILE* f, PCX_HEADER* h, uint16_t* ancho, uint16_t* alto) {
+bool Lee_Dimensiones(dos::FILE* f, PCX_HEADER* h, uint16_t* Ancho, uint16_t* Alto) {
   std::memset(h, 0, sizeof *h);
   const bool entera = dos::fread(h, sizeof *h, 1, f) == 1;
-  *ancho = static_cast<uint16_t>(h->Xmax - h->Xmin + 1);
-  *alto = static_cast<uint16_t>(h->Ymax - h->Ymin + 1);
+  *Ancho = static_cast<uint16_t>(h->Xmax - h->Xmin + 1);
+  *Alto = static_cast<uint16_t>(h->Ymax - h->Ymin + 1);
   return entera;
 }
 
@@ -79,13 +79,13 @@ int Lee_Cabecera(const char* dibujo) {
   dos::FILE* f = dos::fopen(dibujo, "rb");
   if (!f) return -2;
   PCX_HEADER h;
-  uint16_t ancho, alto;
-  Lee_Dimensiones(f, &h, &ancho, &alto);
+  uint16_t Ancho, Alto;
+  Lee_Dimensiones(f, &h, &Ancho, &Alto);
   dos::fclose(f);
   const bool dieciseis = static_cast<signed char>(h.bits_pixel) <= 4;
-  if (ancho == 640 && alto == 480) return dieciseis ? 1 : 2;
-  if (ancho == 640 && alto == 400) return dieciseis ? 3 : 4;
-  if (ancho == 320 && alto == 200 && !dieciseis) return 5;
+  if (Ancho == 640 && Alto == 480) return dieciseis ? 1 : 2;
+  if (Ancho == 640 && Alto == 400) return dieciseis ? 3 : 4;
+  if (Ancho == 320 && Alto == 200 && !dieciseis) return 5;
   return -1;
 }
 
@@ -93,14 +93,14 @@ int lee_dibujo(const char* dibujo) {
   dos::FILE* f = dos::fopen(dibujo, "rb");
   if (!f) return -2;
   PCX_HEADER h;
-  uint16_t ancho, alto;
-  Lee_Dimensiones(f, &h, &ancho, &alto);
+  uint16_t Ancho, Alto;
+  Lee_Dimensiones(f, &h, &Ancho, &Alto);
   // The transfer sends 480 or 400 whole rows of 320 bytes: the buffer holds them all, so a
   // header that names another size (the file changed since it was classified) is never read
   // past.
-  const int filas = alto == 480 ? 480 : 400;
+  const int filas = Alto == 480 ? 480 : 400;
   const uint32_t tamanyo =
-      std::min(static_cast<uint32_t>(alto) * ancho / 2, static_cast<uint32_t>(filas) * 320);
+      std::min(static_cast<uint32_t>(Alto) * Ancho / 2, static_cast<uint32_t>(filas) * 320);
   auto* buffer = static_cast<uint8_t*>(farmalloc(static_cast<uint32_t>(filas) * 320));
   if (!buffer) return dos::fclose(f) != 0 ? -2 : -1;
 
