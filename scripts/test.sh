@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds zumbel twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test under both.
+# UndefinedBehaviorSanitizer) and runs every test under both; then builds the fuzz targets with
+# clang and replays each over its committed corpus (fuzz/README.md), failing on any crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -9,4 +10,18 @@ for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+done
+
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+for corpus in fuzz/corpus/*/; do
+  target=$(basename "$corpus")
+  log=build-fuzz/replay-$target.log
+  # Each input once: no fuzzing, nothing written into the corpus.
+  if ! "build-fuzz/fuzz/fuzz_$target" -timeout=60 -rss_limit_mb=2048 "$corpus"* >"$log" 2>&1; then
+    cat "$log"
+    echo "fuzz_$target failed on its corpus (log: $log)" >&2
+    exit 1
+  fi
+  echo "fuzz_$target: $(ls "$corpus" | wc -l) inputs replayed"
 done
