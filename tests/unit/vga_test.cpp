@@ -182,7 +182,6 @@ TEST_F(Vga, RetraceIsTheFirstPartOfEveryFrame) {
 TEST_F(Vga, Mode12hWritesGoToThePlanesOfTheMapMask) {
   set_mode_bios(0x12);
   ASSERT_EQ(pc::vga_mode(), pc::kModeVga640x480x16);
-  uint8_t* p = window(0);
   // Pixel values 1..15 at x = 1..15 of row 0, plane by plane, as the picture copy does it.
   uint8_t bytes[4][2]{};
   for (int x = 1; x < 16; ++x)
@@ -191,6 +190,7 @@ TEST_F(Vga, Mode12hWritesGoToThePlanesOfTheMapMask) {
         bytes[plane][x / 8] = static_cast<uint8_t>(bytes[plane][x / 8] | (0x80 >> (x % 8)));
   for (int plane = 0; plane < 4; ++plane) {
     outport(0x3C4, static_cast<uint16_t>(0x0002 | (0x11 << plane) << 8));
+    uint8_t* p = window(0);  // good until the mask changes again
     for (int i = 0; i < 2; ++i) {
       volatile uint8_t latch = p[i];  // read before write
       (void)latch;
@@ -199,9 +199,9 @@ TEST_F(Vga, Mode12hWritesGoToThePlanesOfTheMapMask) {
   }
   // Row 1 through all four planes at once; row 2 through none.
   outport(0x3C4, 0x0F02);
-  p[80] = 0xFF;
+  window(0)[80] = 0xFF;
   outport(0x3C4, 0x0002);
-  p[160] = 0xFF;
+  window(0)[160] = 0xFF;
 
   pc::Snapshot s = snapshot();
   ASSERT_EQ(s.height, 480);

@@ -1,6 +1,8 @@
 // The card's memory and its window at A000h, as two mappings of one memory file: the linear view
 // that the frame buffer and the planes are read from, and the 64 KB window that the program
-// writes through, remapped onto a bank (INT 10h AX=4F05h) or a plane (sequencer map mask).
+// writes through, remapped onto a bank (INT 10h AX=4F05h). In mode 12h the window is the plane
+// store itself: a map-mask change moves no mapping (a remap costs the kernel ten microseconds and
+// a picture changes the mask 1,920 times), so A000h is resolved again after each change.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@ size_t g_window_at = 0;       // file offset under the window
 uint8_t g_pending = 0;
 uint8_t g_shadow[kBankSize];
 int g_window_plane = -1;
+uint8_t* g_plane_window = nullptr;  // where mode 12h writes land under the current map mask
 
 [[noreturn]] void fail(const char* what) {
   std::perror(what);
@@ -68,6 +71,7 @@ void vmem_init() {
 uint8_t* vmem_svga() { return g_linear; }
 uint8_t* vmem_plane(int p) { return g_linear + kPlanesAt + static_cast<size_t>(p) * kPlaneBytes; }
 uint8_t* vmem_window() { return g_window; }
+uint8_t* vmem_plane_window() { return g_plane_window; }
 
 void vmem_clear_svga() { std::memset(g_linear, 0, kSvgaBytes); }
 
@@ -84,15 +88,18 @@ void vmem_show_bank(int bank) {
 
 void vmem_show_planes(uint8_t map_mask) {
   vmem_sync_planes();
+  // A pointer made before the mode set writes into scratch, not into the parked 256-colour
+  // screen behind it.
+  map_window(kScratchAt);
   map_mask &= 0x0F;
   if (map_mask == 0) {
     g_window_plane = -1;
-    map_window(kScratchAt);
+    g_plane_window = g_linear + kScratchAt;
     return;
   }
   int lowest = __builtin_ctz(map_mask);
   g_window_plane = lowest;
-  map_window(kPlanesAt + static_cast<size_t>(lowest) * kPlaneBytes);
+  g_plane_window = vmem_plane(lowest);
   g_pending = static_cast<uint8_t>(map_mask & ~(1u << lowest));
   if (g_pending) std::memcpy(g_shadow, vmem_plane(lowest), kBankSize);
 }

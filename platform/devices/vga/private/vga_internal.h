@@ -7,8 +7,9 @@ namespace pc {
 
 // Video memory: the 256-colour frame buffer (five 64 KB banks), mode 12h's four 64 KB planes,
 // and the 64 KB window at A000h. The window is a second mapping of the same memory, moved onto
-// the selected bank or plane, so a pointer taken from MK_FP(0xA000, off) stays valid across
-// bank changes and writes through it land in the frame buffer itself, as on the card.
+// the selected bank, so a pointer taken from MK_FP(0xA000, off) stays valid across bank changes
+// and writes through it land in the frame buffer itself, as on the card. In mode 12h a pointer
+// is good until the next map-mask change (as if A000h were a segment register to load again).
 void vmem_init();
 uint8_t* vmem_svga();
 uint8_t* vmem_plane(int p);
@@ -16,8 +17,10 @@ uint8_t* vmem_window();
 void vmem_clear_svga();
 void vmem_clear_planes();
 void vmem_show_bank(int bank);
-// Mode 12h: the window writes to the planes the map mask enables (to none when it is 0).
+// Mode 12h: A000h writes to the planes the map mask enables (to none when it is 0), through
+// vmem_plane_window(), which a change of the mask moves; the fixed window shows scratch.
 void vmem_show_planes(uint8_t map_mask);
+uint8_t* vmem_plane_window();
 // Writes made under a mask of several planes reach the one plane under the window at once and
 // the others here (done before anyone reads the planes).
 void vmem_sync_planes();
