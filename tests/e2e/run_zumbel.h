@@ -16,8 +16,9 @@ struct Run {
   int status = -1;  // exit code, or -1 when killed by a signal
 };
 
-// argv after the program name; cwd: where to start it (empty: stay).
-inline Run run_zumbel(const std::vector<std::string>& args, const std::string& cwd = "") {
+// The program at bin, argv after its name; cwd: where to start it (empty: stay).
+inline Run run_program(const std::string& bin, const std::vector<std::string>& args,
+                       const std::string& cwd = "") {
   int out_pipe[2], err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
   pid_t pid = ::fork();
@@ -30,8 +31,8 @@ inline Run run_zumbel(const std::vector<std::string>& args, const std::string& c
     ::dup2(devnull, 0);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
     std::vector<char*> argv;
-    std::string bin = ZUMBEL_BINARY;
-    argv.push_back(bin.data());
+    std::string name = bin;
+    argv.push_back(name.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -62,6 +63,11 @@ inline Run run_zumbel(const std::vector<std::string>& args, const std::string& c
   ::waitpid(pid, &st, 0);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+// The program as built.
+inline Run run_zumbel(const std::vector<std::string>& args, const std::string& cwd = "") {
+  return run_program(ZUMBEL_BINARY, args, cwd);
 }
 
 // The start of an xvfb-run command line, with the virtual screen's size. Each test process starts
