@@ -1,6 +1,8 @@
 // zumbel-cd: makes the files of a CD for zumbel.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -126,7 +128,12 @@ int pcx(std::vector<std::string> args) {
 
 int icons(std::vector<std::string> args) {
   if (args.size() == 3 && args[0] == "--extract") {
-    save_sheet_sources(decode_sheet(read_file(args[1])), args[2]);
+    const Sheet sheet = decode_sheet(read_file(args[1]));
+    // The pieces go into a directory of their own, made here as a shell's mkdir -p would.
+    std::error_code ec;
+    std::filesystem::create_directories(args[2], ec);
+    if (ec) throw Error(args[2] + ": cannot create: " + ec.message());
+    save_sheet_sources(sheet, args[2]);
     return 0;
   }
   std::string out = take_option(args, "-o");
