@@ -105,6 +105,7 @@ TEST_F(Startup, NoSndArgumentMutesTheRunWhateverTheFileSays) {
 TEST_F(Startup, SoundBankMissing) {
   std::remove((cd / "ZUMBEL.SND").c_str());
   e2e::Run r = run({});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kTitle + kCfg + kSb + kBankMissing + kXms + kDriverBox + kFarewell);
 }
 
