@@ -68,8 +68,8 @@ TEST(Browser, ACatalogCutShortEndsInTextModeWithItsText) {
       {"shorter than its header", "CD_D01.dat", std::string(146, 'x'), "",
        "NO SE PUDO LEER EN EL FICHERO: INDICE"},
       {"a header alone", "CD_D01.dat", catalog({}, 0), "", "NO SE PUDO LEER EN EL FICHERO: DATOS"},
-      {"a header and part of a record", "CD_D01.dat",
-       catalog(numbered(1), 0).substr(0, 147 + 1258), "", "NO SE PUDO LEER EN EL FICHERO: DATOS"},
+      {"a header and part of a record", "CD_D01.dat", catalog(numbered(1), 0).substr(0, 147 + 1258),
+       "", "NO SE PUDO LEER EN EL FICHERO: DATOS"},
       {"a header alone, opened from the menu", "CD_D02.dat", catalog({}, 0),
        "key right\nkey alt+1\n", "NO SE PUDO LEER EN EL FICHERO: DATOS"},
   };

@@ -197,7 +197,8 @@ TEST_F(Options, AFileThatCannotBeKeptTakesTheDialogOffTheMenu) {
   } cases[] = {
       {"no C:", c / "missing", nullptr, ""},
       {"a file of 148 bytes", c.path(), nullptr, ""},
-      {"a save on a full disk", c.path(), "disk-full=C", "key alt+c\nkey alt+n\nkey alt+s\nkey alt+a\n"},
+      {"a save on a full disk", c.path(), "disk-full=C",
+       "key alt+c\nkey alt+n\nkey alt+s\nkey alt+a\n"},
   };
   for (const Case& k : cases) {
     write_file(cfg(), k.faults ? options_file(0x000D) : short_file);

@@ -48,7 +48,7 @@ class Viewing : public ::testing::Test {
     return read_file(work / "p.pcx");
   }
   e2e::Run view(const std::string& after_view = "key space\n",
-               const std::vector<std::string>& extra = {}) {
+                const std::vector<std::string>& extra = {}) {
     write_file(work / "s.script", "key alt+f1\nscreenshot " + (work / "before.png") +
                                       "\nkey alt+v\nscreenshot " + (work / "view.png") + "\n" +
                                       after_view + "screenshot " + (work / "after.png") +
@@ -238,9 +238,9 @@ TEST(IconSixteenMissing, WithoutItsMusicOrPictureOrExtendedMemory) {
                                       "\nkey alt+1\nscreenshot " + (work / "a.png") +
                                       "\nkey space\nscreenshot " + (work / "b.png") +
                                       "\nkey alt+s\n");
-    std::vector<std::string> args = {"--headless", "--cd",     cd.path(),         "--drive",
+    std::vector<std::string> args = {"--headless",    "--cd",     cd.path(),         "--drive",
                                      "C=" + c.path(), "--script", work / "s.script", "--audio-out",
-                                     work / "cap",  "-1",       "-NO_SND"};
+                                     work / "cap",    "-1",       "-NO_SND"};
     args.insert(args.end(), k.extra.begin(), k.extra.end());
     e2e::Run r = e2e::run_zumbel(args);
     ASSERT_EQ(r.status, 0) << k.what << "\n" << r.out << r.err;
