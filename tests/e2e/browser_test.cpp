@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../unit/test_machine.h"
+#include "cd_tree.h"
 #include "png_read.h"
 #include "run_zumbel.h"
 
@@ -52,6 +53,39 @@ TEST(Browser, AWalkThroughTheDemoCd) {
   // The box of a category that cannot be opened, the list cleared behind it.
   EXPECT_GT(count(absent, 205, 217, 435, 262, 253), 5000);
   EXPECT_EQ(count(absent, 16, 400, 195, 414, 240), 0);
+}
+
+// A catalog cut short ends the program in text mode with the reader's text, no line end: at
+// start-up, and when the menu opens it.
+TEST(Browser, ACatalogCutShortEndsInTextModeWithItsText) {
+  struct Case {
+    const char* what;
+    std::string file;  // DATOS\CD_D01.dat or DATOS\CD_D02.dat
+    std::string bytes;
+    std::string keys;
+    const char* message;
+  } cases[] = {
+      {"shorter than its header", "CD_D01.dat", std::string(146, 'x'), "",
+       "NO SE PUDO LEER EN EL FICHERO: INDICE"},
+      {"a header alone", "CD_D01.dat", catalog({}, 0), "", "NO SE PUDO LEER EN EL FICHERO: DATOS"},
+      {"a header and part of a record", "CD_D01.dat", catalog(numbered(1), 0).substr(0, 147 + 1258),
+       "", "NO SE PUDO LEER EN EL FICHERO: DATOS"},
+      {"a header alone, opened from the menu", "CD_D02.dat", catalog({}, 0),
+       "key right\nkey alt+1\n", "NO SE PUDO LEER EN EL FICHERO: DATOS"},
+  };
+  for (const Case& k : cases) {
+    TempDir cd, c, work;
+    e2e::make_cd_tree(cd.path());
+    write_file(cd / ("DATOS/" + k.file), k.bytes);
+    write_file(work / "s.script", k.keys + "key alt+s\n");
+    e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
+                                  "--script", work / "s.script", "-1"});
+    EXPECT_EQ(r.status, 1) << k.what << "\n" << r.err;
+    const std::string m = k.message;
+    ASSERT_GE(r.out.size(), m.size()) << k.what;
+    EXPECT_EQ(r.out.substr(r.out.size() - m.size()), m) << k.what << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Gracias por utilizar mi Software"), std::string::npos) << k.what;
+  }
 }
 
 }  // namespace

@@ -86,6 +86,29 @@ TEST_F(Graphics, BackgroundFailuresEndInTextModeWithTheirMessage) {
             std::string::npos);
 }
 
+// The icon sheet is read after the background: a sheet that is not there or not a picture ends
+// the program in text mode with the loader's text, without a line end.
+TEST_F(Graphics, IconSheetFailuresEndInTextModeWithTheirMessage) {
+  struct Case {
+    const char* what;
+    const char* sheet;  // nullptr: no file
+    const char* message;
+  } cases[] = {
+      {"no sheet", nullptr, "No se encontró el archivo de iconos"},
+      {"not a picture", "\x0B and the rest of a sheet", "El archivo de iconos, esta dañado"},
+  };
+  for (const auto& k : cases) {
+    std::remove((cd / "ZUMBEL2.IMG").c_str());
+    if (k.sheet) write_file(cd / "ZUMBEL2.IMG", k.sheet);
+    e2e::Run r = run({"-3"}, "key alt+s\n");
+    EXPECT_EQ(r.status, 1) << k.what;
+    std::string m = k.message;
+    ASSERT_GE(r.out.size(), m.size()) << k.what;
+    EXPECT_EQ(r.out.substr(r.out.size() - m.size()), m) << k.what << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Gracias por utilizar mi Software"), std::string::npos) << k.what;
+  }
+}
+
 TEST_F(Graphics, WithoutBackgroundNoPictureIsNeeded) {
   for (int i = 0; i <= 9; ++i) std::remove((cd / ("zumbel0" + std::to_string(i) + ".PCX")).c_str());
   std::string cfg(147, '\0');

@@ -10,6 +10,7 @@
 
 #include "../unit/cd_files_fixture.h"
 #include "../unit/test_machine.h"
+#include "png_read.h"
 #include "run_zumbel.h"
 
 using namespace testing_support;
@@ -181,6 +182,46 @@ TEST_F(Options, ASigtermInTheDialogLeavesThroughTheShutdownWithoutWritingTheFile
   EXPECT_EQ(heard(work / "cap").back(), 18);
   EXPECT_EQ(read_file(cfg()), options_file(0x000D));
   EXPECT_EQ(fs::last_write_time(cfg()), kOld);
+}
+
+// An options file that cannot be kept takes the dialog off the menu, without a word on the
+// screen: no C: to make it on, a file too short to hold the options (left as it is), a save that
+// fails (offered until then).
+TEST_F(Options, AFileThatCannotBeKeptTakesTheDialogOffTheMenu) {
+  const std::string short_file = options_file(0x000D).substr(0, 148);
+  struct Case {
+    const char* what;
+    std::string drive_c;
+    const char* faults;  // ZUMBEL_FAULTS, or nullptr
+    std::string before;  // the keys before the main screen is looked at
+  } cases[] = {
+      {"no C:", c / "missing", nullptr, ""},
+      {"a file of 148 bytes", c.path(), nullptr, ""},
+      {"a save on a full disk", c.path(), "disk-full=C",
+       "key alt+c\nkey alt+n\nkey alt+s\nkey alt+a\n"},
+  };
+  for (const Case& k : cases) {
+    write_file(cfg(), k.faults ? options_file(0x000D) : short_file);
+    write_file(work / "s.script", k.before + "screenshot " + (work / "main.png") +
+                                      "\nkey alt+c\nscreenshot " + (work / "after.png") +
+                                      "\nkey alt+s\n");
+    if (k.faults) ::setenv("ZUMBEL_FAULTS", k.faults, 1);
+    e2e::Run r = e2e::run_zumbel({"--headless", "--drive", "C=" + k.drive_c, "--script",
+                                  work / "s.script", "--no-mouse", "-1", "-NO_SND"},
+                                 kDemo);
+    ::unsetenv("ZUMBEL_FAULTS");
+    // Were the dialog open, Alt+S would save in it and the script would end inside it. No mouse:
+    // the animated pointer would differ between the two shots.
+    ASSERT_EQ(r.status, 0) << k.what << "\n" << r.err;
+    EXPECT_NE(r.out.find("Cargando fichero de Configuración.     -->  Ok!\n\r"), std::string::npos)
+        << k.what;
+    EXPECT_NE(r.out.find("Gracias por utilizar mi Software"), std::string::npos) << k.what;
+    e2e::Screenshot main, after;
+    ASSERT_TRUE(e2e::read_screenshot(work / "main.png", main)) << k.what;
+    ASSERT_TRUE(e2e::read_screenshot(work / "after.png", after)) << k.what;
+    EXPECT_EQ(after.index, main.index) << k.what << ": Alt+C opened something";
+    EXPECT_EQ(read_file(cfg()), k.faults ? options_file(0x000D) : short_file) << k.what;
+  }
 }
 
 }  // namespace

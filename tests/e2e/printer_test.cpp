@@ -1,11 +1,12 @@
 // Printing from the options dialog of the real program to each kind of --printer sink: the
-// same bytes in a file (appended) and through a command, and sinks that fail leaving the
-// program to go on to its normal end.
+// same bytes in a file (appended) and through a command, sinks that fail leaving the program to
+// go on to its normal end, and no printer at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "../unit/test_machine.h"
+#include "png_read.h"
 #include "run_zumbel.h"
 
 using namespace testing_support;
@@ -58,6 +59,27 @@ TEST_F(PrinterSinks, ASinkThatFailsLeavesTheProgramToItsNormalEnd) {
       EXPECT_NE(r.err.find("zumbel: printer '" + sink + "'"), std::string::npos);
     }
   }
+}
+
+// No printer at all: "Imprimir" shows the printer's box over the dialog until a key, then the
+// dialog as it was; the program goes on to its normal end.
+TEST_F(PrinterSinks, NoPrinterShowsTheBoxUntilAKeyAndTheDialogComesBack) {
+  write_file(work / "s.script", "key alt+c\nscreenshot " + (work / "dialog.png") +
+                                    "\nkey alt+m\nscreenshot " + (work / "box.png") +
+                                    "\nkey enter\nscreenshot " + (work / "after.png") +
+                                    "\nkey alt+a\nkey alt+s\n");
+  e2e::Run r = e2e::run_zumbel({"--headless", "--drive", "C=" + c.path(), "--script",
+                                work / "s.script", "--no-mouse", "-1", "-NO_SND"},
+                               kDemo);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Gracias por utilizar mi Software"), std::string::npos);
+  e2e::Screenshot dialog, box, after;
+  ASSERT_TRUE(e2e::read_screenshot(work / "dialog.png", dialog));
+  ASSERT_TRUE(e2e::read_screenshot(work / "box.png", box));
+  ASSERT_TRUE(e2e::read_screenshot(work / "after.png", after));
+  EXPECT_NE(box.index, dialog.index) << "the box";
+  EXPECT_EQ(after.index, dialog.index) << "the dialog back as it was";
 }
 
 }  // namespace

@@ -84,6 +84,25 @@ TEST_F(Sound, SilentWithNoSndAndWithSoundOffInTheOptions) {
   EXPECT_TRUE(captures(work / "cap").empty());
 }
 
+// Without the bank the start-up says so and goes on; no effect is tried after that, the greeting
+// and the farewell included.
+TEST_F(Sound, WithoutTheBankNothingIsEverHeard) {
+  TempDir cd;
+  std::filesystem::copy(kDemo, cd.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(cd / "ZUMBEL.SND");
+  write_file(work / "s.script", "key right\nkey alt+1\nkey alt+f1\nkey pgdn\nkey alt+s\n");
+  e2e::Run r = e2e::run_zumbel({"--headless", "--drive", "C=" + c.path(), "--script",
+                                work / "s.script", "--audio-out", work / "cap", "-1"},
+                               cd.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Cargando estructura de sonidos.        -->  ERROR EN LA CARGA DE "
+                       "SONIDOS!\n\r"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Gracias por utilizar mi Software"), std::string::npos);
+  EXPECT_TRUE(captures(work / "cap").empty());
+}
+
 TEST_F(Sound, AKeyDuringAnEffectCutsItShort) {
   // The greeting plays before the menu's first wait; the line is armed there and cuts the
   // farewell, at its first look for a key.

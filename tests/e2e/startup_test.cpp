@@ -105,6 +105,7 @@ TEST_F(Startup, NoSndArgumentMutesTheRunWhateverTheFileSays) {
 TEST_F(Startup, SoundBankMissing) {
   std::remove((cd / "ZUMBEL.SND").c_str());
   e2e::Run r = run({});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kTitle + kCfg + kSb + kBankMissing + kXms + kDriverBox + kFarewell);
 }
 
@@ -119,6 +120,7 @@ TEST_F(Startup, NoXmsDriverPrintsTheBankLinesTwiceAndOnceAtShutdown) {
 
 TEST_F(Startup, TooLittleExtendedMemoryForFiveBanks) {
   e2e::Run r = run({"--xms-kb", "200"});
+  EXPECT_EQ(r.status, 0);
   // Three 64 KB blocks fit; banks 4 and 5 are refused, and freeing them fails at shutdown.
   std::string refused =
       "Bank1 \nBank2 \nBank3 \nBank4 No hay suficente memoria libre.\n"
@@ -132,6 +134,7 @@ TEST_F(Startup, TooLittleExtendedMemoryForFiveBanks) {
 
 TEST_F(Startup, NoSoundBlasterUsesTheSpeaker) {
   e2e::Run r = run({"--sound-card", "none"});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kTitle + kCfg + kSpeaker + kBankOk + kXms + kDriverBox + kFarewell);
 }
 

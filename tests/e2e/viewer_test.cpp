@@ -47,13 +47,16 @@ class Viewing : public ::testing::Test {
       return "";
     return read_file(work / "p.pcx");
   }
-  e2e::Run view(const std::string& after_view = "key space\n") {
+  e2e::Run view(const std::string& after_view = "key space\n",
+                const std::vector<std::string>& extra = {}) {
     write_file(work / "s.script", "key alt+f1\nscreenshot " + (work / "before.png") +
                                       "\nkey alt+v\nscreenshot " + (work / "view.png") + "\n" +
                                       after_view + "screenshot " + (work / "after.png") +
                                       "\nkey alt+s\n");
-    return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(), "--script",
-                            work / "s.script", "-1"});
+    std::vector<std::string> args = {"--headless",    "--cd",     cd.path(),         "--drive",
+                                     "C=" + c.path(), "--script", work / "s.script", "-1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return e2e::run_zumbel(args);
   }
   e2e::Screenshot shot(const std::string& name) {
     e2e::Screenshot s;
@@ -110,16 +113,20 @@ TEST_F(Viewing, TwoHundredFiftySixColourPicturesWithTheirWholePalette) {
 TEST_F(Viewing, PicturesItDoesNotShow) {
   struct Case {
     const char* what;
-    std::string bytes;
+    std::string bytes;  // empty: no picture file
+    std::vector<std::string> extra;
   } cases[] = {
-      {"320 x 200 x 256", e2e::pcx(30, 320, 200)},
-      {"800 x 600", e2e::pcx(30, 800, 600)},
-      {"a header cut short", std::string("\x0A\x05\x01\x08", 4)},
+      {"320 x 200 x 256", e2e::pcx(30, 320, 200), {}},
+      {"800 x 600", e2e::pcx(30, 800, 600), {}},
+      {"a header cut short", std::string("\x0A\x05\x01\x08", 4), {}},
+      {"no picture file", "", {}},
+      {"no extended memory", e2e::pcx(30), {"--xms-kb", "0"}},
   };
   for (const Case& k : cases) {
-    picture(k.bytes);
+    fs::remove(cd / "imagenes/PIC.pcx");
+    if (!k.bytes.empty()) picture(k.bytes);
     // Nothing waits for a key: the key after it is the main screen's.
-    e2e::Run r = view("");
+    e2e::Run r = view("", k.extra);
     ASSERT_EQ(r.status, 0) << k.what << r.err;
     e2e::Screenshot before = shot("before.png"), v = shot("view.png");
     EXPECT_EQ(v.index, before.index) << k.what;
@@ -208,6 +215,49 @@ TEST_F(IconSixteen, AKeyStopsTheMusicAndClosesThePicture) {
   e2e::Screenshot main = shot("main.png"), a = shot("a.png");
   EXPECT_EQ(a.index, main.index) << "the main screen at once";
   EXPECT_EQ(a.palette, main.palette);
+}
+
+// Without its music the icon-16 picture still shows and waits for its key, in silence; without
+// the picture, or without extended memory, the command does nothing and no key is waited for.
+TEST(IconSixteenMissing, WithoutItsMusicOrPictureOrExtendedMemory) {
+  struct Case {
+    const char* what;
+    const char* removed;  // from the CD
+    std::vector<std::string> extra;
+    bool shown;
+  } cases[] = {
+      {"no music", "ZUMBEL.cr2", {}, true},
+      {"no picture", "zumbel.cr1", {}, false},
+      {"no extended memory", nullptr, {"--xms-kb", "0"}, false},
+  };
+  for (const Case& k : cases) {
+    TempDir cd, c, work;
+    fs::copy(kDemo, cd.path(), fs::copy_options::recursive);
+    if (k.removed) fs::remove(cd / k.removed);
+    write_file(work / "s.script", "key left\nscreenshot " + (work / "main.png") +
+                                      "\nkey alt+1\nscreenshot " + (work / "a.png") +
+                                      "\nkey space\nscreenshot " + (work / "b.png") +
+                                      "\nkey alt+s\n");
+    std::vector<std::string> args = {"--headless",    "--cd",     cd.path(),         "--drive",
+                                     "C=" + c.path(), "--script", work / "s.script", "--audio-out",
+                                     work / "cap",    "-1",       "-NO_SND"};
+    args.insert(args.end(), k.extra.begin(), k.extra.end());
+    e2e::Run r = e2e::run_zumbel(args);
+    ASSERT_EQ(r.status, 0) << k.what << "\n" << r.out << r.err;
+    EXPECT_FALSE(fs::exists(work / "cap/0001.wav")) << k.what << ": nothing heard";
+    e2e::Screenshot main, a, b;
+    ASSERT_TRUE(e2e::read_screenshot(work / "main.png", main)) << k.what;
+    ASSERT_TRUE(e2e::read_screenshot(work / "a.png", a)) << k.what;
+    ASSERT_TRUE(e2e::read_screenshot(work / "b.png", b)) << k.what;
+    if (k.shown) {
+      EXPECT_NE(a.index, main.index) << k.what << ": the picture, waiting for its key";
+      EXPECT_EQ(b.index, main.index) << k.what << ": the key closed it";
+      EXPECT_EQ(b.palette, main.palette) << k.what;
+    } else {
+      EXPECT_EQ(a.index, main.index) << k.what << ": nothing opened";
+      EXPECT_EQ(a.palette, main.palette) << k.what;
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include "app/ZUMBEL.h"
 #include "cd_files_fixture.h"
 #include "platform/bios/bios_data.h"
+#include "platform/bios/pckeys.h"
+#include "platform/dos/alloc.h"
+#include "platform/dos/conio.h"
 #include "test_machine.h"
+#include "ui_machine.h"
 
 using namespace testing_support;
 
@@ -112,6 +116,46 @@ TEST_F(Catalog, OpensReadOnlyMedia) {
   if (::geteuid() == 0) GTEST_SKIP() << "root opens read-only files for update anyway";
   EXPECT_EQ(Abre_Ficha_CD_in(), 1);
   Cierra_Ficha_CD_in();
+}
+
+// The notice of a catalog that is not there stands over the middle of the screen until a key; with
+// no memory to keep what it covers, none is drawn and nothing waits. Either way the menu goes on
+// without a file and the key is left for it.
+TEST(CatalogNotice, AMissingCatalogIsNoticedUntilAKeyOrWithoutMemoryNotAtAll) {
+  for (bool memory : {true, false}) {
+    UiMachine m;
+    ZUMBEL_init();
+    graphics_on();
+    fondo(7);
+    auto notice_area = [] {
+      std::vector<uint8_t> v;
+      for (int y = 212; y <= 267; ++y)
+        for (int x = 200; x <= 440; ++x) v.push_back(px(x, y));
+      return v;
+    };
+    const auto before = notice_area();
+    std::vector<uint8_t> during;
+    const uint64_t t0 = m.backend->now_us() / 1000;
+    m.backend->at_ms(t0 + 30, [&] {
+      during = notice_area();
+      pc::kbd_push(pc::key_for_char('x'));
+    });
+    if (!memory) {
+      pc::kbd_push(pc::key_for_char('x'));
+      pc::alloc_fail_after(0);
+    }
+    EXPECT_EQ(Abre_Ficha_CD_in(), -1) << memory;
+    pc::alloc_fail_after(0, 0);
+    EXPECT_EQ(Fichero_Abierto, 0) << memory;
+    EXPECT_EQ(notice_area(), before) << memory << ": what the notice covered is back";
+    if (memory) {
+      EXPECT_NE(during, before) << "the notice while it waits";
+    } else {
+      EXPECT_LT(m.backend->now_us() / 1000, t0 + 30) << "no wait without the notice";
+    }
+    ASSERT_EQ(pc::kbd_count(), 1) << memory;
+    EXPECT_EQ(getch(), 'x');
+  }
 }
 
 using CatalogDeathTest = Catalog;

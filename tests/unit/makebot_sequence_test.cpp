@@ -93,25 +93,29 @@ TEST_F(Sequence, ResultsOfKeysAndClicks) {
        },
        4, 'z', false},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.what);
-    boot();
-    set_de_prueba();
-    k.input(*this);
-    const uint64_t start = now_ms();
-    EXPECT_EQ(Comprueba_Secuencia(1), k.want);
-    EXPECT_EQ(pc::mouse_host_buttons_held() != 0, k.still_held);
-    if (k.still_held) {
-      EXPECT_LT(now_ms() - start, 20u) << "no wait for the release";
+  // Without memory for the pressed face the look falls back to the bevel: the results stay.
+  for (bool face_memory : {true, false})
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (face_memory ? "" : ", no memory for the face"));
+      boot();
+      set_de_prueba();
+      k.input(*this);
+      const uint64_t start = now_ms();
+      if (!face_memory) pc::alloc_fail_after(0, 1000);
+      EXPECT_EQ(Comprueba_Secuencia(1), k.want);
+      pc::alloc_fail_after(0, 0);
+      EXPECT_EQ(pc::mouse_host_buttons_held() != 0, k.still_held);
+      if (k.still_held) {
+        EXPECT_LT(now_ms() - start, 20u) << "no wait for the release";
+      }
+      if (k.next_key >= 0) {
+        ASSERT_EQ(pc::kbd_count(), 1);
+        EXPECT_EQ(getch(), k.next_key);
+      }
+      EXPECT_EQ(pc::kbd_count(), 0);
+      EXPECT_EQ(Push, 0);
+      EXPECT_EQ(arrow, nullptr);
     }
-    if (k.next_key >= 0) {
-      ASSERT_EQ(pc::kbd_count(), 1);
-      EXPECT_EQ(getch(), k.next_key);
-    }
-    EXPECT_EQ(pc::kbd_count(), 0);
-    EXPECT_EQ(Push, 0);
-    EXPECT_EQ(arrow, nullptr);
-  }
 }
 
 TEST_F(Sequence, ChosenButtonIsShownPressedUntilReleased) {

@@ -116,6 +116,27 @@ TEST(Pointer, FrameCycleOfThirteenDrawings) {
   EXPECT_EQ(vez, 2);
 }
 
+// Any of the animated pointer's five blocks refused: the arrow cursor of mode 1 instead, which
+// the callers take as the failure.
+TEST(Pointer, WithoutMemoryForTheAnimatedPointerTheArrowIsUsed) {
+  for (int refused = 0; refused < 5; ++refused) {
+    UiMachine m;
+    graphics_on();
+    PunteroRaton = 100;
+    pc::alloc_fail_after(refused);
+    inicializa_raton_grafico(0, 0, 618, 460);
+    pc::alloc_fail_after(0, 0);
+    EXPECT_NE(raton, 0) << refused;
+    EXPECT_EQ(PunteroRaton, 1) << refused;
+    EXPECT_EQ(dir_raton[16 + 1], 0x7E00) << refused << ": the arrow's cursor mask";
+  }
+  UiMachine m;
+  graphics_on();
+  PunteroRaton = 100;
+  inicializa_raton_grafico(0, 0, 618, 460);
+  EXPECT_EQ(PunteroRaton, 100) << "with memory the animated pointer stays";
+}
+
 TEST(Pointer, ArrowCursorOnlyInModeOne) {
   UiMachine m;
   PunteroRaton = 0;

@@ -1,5 +1,5 @@
 // Printing the open catalog: the bytes the printer gets, the list left where it was, and a
-// printer that does not answer.
+// printer that does not answer, no memory for the notice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "catalog_screen.h"
 #include "cd_files_fixture.h"
 #include "platform/bios/bios_data.h"
+#include "platform/dos/alloc.h"
 #include "ui_machine.h"
 
 using namespace testing_support;
@@ -80,6 +81,25 @@ TEST_F(Printing, TheListStaysWhereItWas) {
   EXPECT_EQ(CurrRowCD_in, 6);
   // The notice was put back: the screen is as it was.
   EXPECT_TRUE(std::equal(before.begin(), before.end(), pc::vga_framebuffer()));
+}
+
+// Without memory to keep what the "printing" notice covers, the notice is not drawn and the
+// printer gets the same bytes.
+TEST_F(Printing, WithoutMemoryForTheNoticeThePrintGoesOnUnchanged) {
+  boot(out / "with", catalog(numbered(3)));
+  Imprime_Lista(0);
+  m.reset();
+  boot(out / "without", catalog(numbered(3)));
+  std::vector<uint8_t> before(pc::vga_framebuffer(), pc::vga_framebuffer() + 640 * 480);
+  pc::alloc_fail_after(0);
+  Imprime_Lista(0);
+  pc::alloc_fail_after(0, 0);
+  // Nothing was drawn that could not be taken away again.
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pc::vga_framebuffer()));
+  m.reset();
+  const std::string printed = read_file(out / "with");
+  EXPECT_GT(printed.size(), 100u);
+  EXPECT_EQ(read_file(out / "without"), printed);
 }
 
 TEST_F(Printing, APrinterThatDoesNotAnswerShowsTheBoxAndPrintsNothing) {

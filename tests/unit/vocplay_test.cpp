@@ -11,6 +11,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/mouse.h"
 #include "platform/dos/alloc.h"
+#include "platform/dos/dosio.h"
 #include "platform/host/door.h"
 #include "sound/SB.h"
 #include "sound/SPEAKER.h"
@@ -147,6 +148,57 @@ TEST_F(Playback, EmptyAndBrokenClipsAreSilentAndNothingIsReadPastTheData) {
   auto caps = captures();
   ASSERT_EQ(caps.size(), 1u);
   EXPECT_EQ(caps[0].data, ramp(10).substr(0, 9));
+}
+
+// Each way a clip fails gives its result, and every path that opened the clip closes it again:
+// no handle issued while they ran is still open afterwards.
+TEST_F(Playback, EachFailureGivesItsResultAndLeavesNoFileOpen) {
+  boot();
+  write_file(cd / "C.WAV", clip(11025, ramp(10)));
+  write_file(cd / "PROBE", "x");
+  auto probe = [] {
+    dos::FILE* f = dos::fopen("PROBE", "rb");
+    const int h = f ? dos::fileno(f) : -1;
+    dos::fclose(f);
+    return h;
+  };
+  struct Case {
+    const char* what;
+    std::function<int()> call;
+    int want;
+  } cases[] = {
+      {"missing file", [] { return PlayWav("NOFILE.WAV", 0, -1); }, -1},
+      {"missing file, streamed", [] { return PlayLongWav("NOFILE.WAV", 0, -1); }, 2},
+      {"empty clip", [] { return PlayWav("C.WAV", 0, 32); }, -1},
+      {"empty clip, streamed", [] { return PlayLongWav("C.WAV", 0, 32); }, 2},
+      {"no memory to hold it",
+       [] {
+         pc::alloc_fail_after(0);
+         return CargaWav("C.WAV", 0, -1);
+       },
+       3},
+      {"no memory to hold it, played",
+       [] {
+         pc::alloc_fail_after(0);
+         return PlayWav("C.WAV", 0, -1);
+       },
+       -1},
+      {"no memory to stream it",
+       [] {
+         pc::alloc_fail_after(0);
+         return PlayLongWav("C.WAV", 0, -1);
+       },
+       3},
+      {"played whole", [] { return PlayWav("C.WAV", 0, -1); }, 0},
+  };
+  for (const Case& k : cases) {
+    const int before = probe();
+    EXPECT_EQ(k.call(), k.want) << k.what;
+    pc::alloc_fail_after(0, 0);
+    const int after = probe();
+    ASSERT_GT(after, before) << k.what;
+    for (int h = before + 1; h < after; ++h) EXPECT_EQ(filelength(h), -1) << k.what;
+  }
 }
 
 // The directory's lengths are unsigned words read as signed: from 80000000h up they are below
