@@ -12,10 +12,12 @@ namespace pc::door {
 namespace {
 
 int g_quit_requests = 0;
+uint32_t g_inputs = 0;
 
 }  // namespace
 
 bool key_down(uint16_t key_word) {
+  ++g_inputs;
   keyboard_host_key(static_cast<uint8_t>(key_word >> 8), true);
   return kbd_push(key_word);
 }
@@ -24,7 +26,10 @@ bool keyboard_empty() { return kbd_empty(); }
 
 bool key_repeat(uint16_t key_word) { return kbd_empty() && key_down(key_word); }
 
-void key_up(uint16_t key_word) { keyboard_host_key(static_cast<uint8_t>(key_word >> 8), false); }
+void key_up(uint16_t key_word) {
+  ++g_inputs;
+  keyboard_host_key(static_cast<uint8_t>(key_word >> 8), false);
+}
 
 bool type_char(uint8_t ch) {
   uint16_t word = key_for_char(ch);
@@ -40,8 +45,15 @@ void type_text(std::string_view utf8) {
   }
 }
 
-void pointer_move(int x, int y) { mouse_host_move(x, y); }
-void pointer_buttons(uint8_t held) { mouse_host_buttons(held); }
+void pointer_move(int x, int y) {
+  ++g_inputs;
+  mouse_host_move(x, y);
+}
+void pointer_buttons(uint8_t held) {
+  ++g_inputs;
+  mouse_host_buttons(held);
+}
+uint32_t input_count() { return g_inputs; }
 uint8_t pointer_buttons_held() { return mouse_host_buttons_held(); }
 
 void request_quit() {

@@ -37,6 +37,9 @@ enum Button : uint8_t { kLeft = 1, kRight = 2 };
 void pointer_move(int x, int y);
 void pointer_buttons(uint8_t held);
 uint8_t pointer_buttons_held();
+// Counts every key and pointer event handed in, so that the machine can tell a user at work
+// from a screen left alone.
+uint32_t input_count();
 
 // The user asked to end (closed the window). The first request leads the program out through
 // its own shutdown at its next wait, as Ctrl-Break does; a second one ends it at once.

@@ -25,6 +25,14 @@ class Backend {
   // An input poll found nothing: give the host up to 1 ms (waiting on its event queue, never
   // spinning) and deliver whatever input arrived into the PC (keyboard buffer, mouse).
   virtual void idle_poll() = 0;
+  // The same, where nothing the PC does needs the host before t_us (the display's next frame):
+  // a backend on a real clock may wait on its event queue until then, so that a program polling
+  // in a loop for input costs the host a wake-up a frame, not one a millisecond. Input wakes it
+  // at once. By default, idle_poll().
+  virtual void idle_until(uint64_t t_us) {
+    (void)t_us;
+    idle_poll();
+  }
 
   // Let ms milliseconds pass (delay()); host events are still taken in.
   virtual void pass_time(uint32_t ms) = 0;

@@ -36,6 +36,27 @@ std::unique_ptr<Script> g_script;
 std::vector<ClockListener> g_listeners;
 bool g_booted = false;
 
+// A screen left alone (no input, no change shown, no sound for half a second) is looked at ten
+// times a second instead of at every frame: a program polling for input in a loop then costs a
+// window a wake-up every 100 ms. Input wakes the window at once and brings the frame rate back.
+constexpr uint64_t kQuietAfterUs = 500000;
+constexpr uint64_t kQuietWaitUs = 100000;
+uint64_t g_last_activity_us = 0;
+uint32_t g_seen_inputs = 0;
+uint32_t g_seen_generation = 0;
+
+uint64_t next_look_us(uint64_t now) {
+  const uint32_t inputs = door::input_count(), generation = vga_generation();
+  if (inputs != g_seen_inputs || generation != g_seen_generation || machine_sound_playing()) {
+    g_seen_inputs = inputs;
+    g_seen_generation = generation;
+    g_last_activity_us = now;
+  }
+  const uint64_t frame = vga_next_frame_start(now);
+  if (now - g_last_activity_us < kQuietAfterUs) return frame;
+  return vga_next_frame_start(now + kQuietWaitUs);
+}
+
 // Closing the window is the host's Ctrl-Break: at the program's next wait the INT 23h
 // routine runs (the program's own, set with ctrlbrk, leads it out through its shutdown),
 // once. Without one the program ends as DOS ends it.
@@ -93,6 +114,7 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
     }
   }
   g_break_delivered = false;
+  g_last_activity_us = g_backend->now_us();
   g_booted = true;
 }
 
@@ -111,7 +133,7 @@ host::Backend& machine_backend() { return *g_backend; }
 
 void machine_input_poll(Poll from) {
   uint64_t before = g_backend->now_us();
-  g_backend->idle_poll();
+  g_backend->idle_until(next_look_us(before));
   notify_clock();
   signals_deliver();
   if (door::quit_requested()) deliver_break();

@@ -25,6 +25,8 @@ uint64_t vga_frame_number(uint64_t t_us) { return t_us * kFramesPerSecond / kUsP
 
 bool vga_in_retrace(uint64_t t_us) { return t_us < retrace_end(vga_frame_number(t_us)); }
 
+uint64_t vga_next_frame_start(uint64_t t_us) { return frame_start(vga_frame_number(t_us) + 1); }
+
 uint64_t vga_next_retrace_edge(uint64_t t_us) {
   uint64_t frame = vga_frame_number(t_us);
   return vga_in_retrace(t_us) ? retrace_end(frame) : frame_start(frame + 1);

@@ -57,6 +57,8 @@ bool vga_in_retrace(uint64_t t_us);
 // The first time after t_us at which the retrace bit changes.
 uint64_t vga_next_retrace_edge(uint64_t t_us);
 uint64_t vga_frame_number(uint64_t t_us);
+// When the frame after the one at t_us starts: the next moment the display can show a change.
+uint64_t vga_next_frame_start(uint64_t t_us);
 
 // 256-colour mode: the frame buffer and the DAC. Mode 12h: each pixel's DAC register and the
 // DAC. Text mode: 640 x 400, the text colours 0-15 as indices and their colours as palette.

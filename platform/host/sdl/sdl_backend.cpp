@@ -42,15 +42,23 @@ class SdlBackend final : public Backend {
   }
 
   // Up to 1 ms on the event queue, then whatever else has come.
-  void idle_poll() override {
+  void idle_poll() override { idle_until(now_us() + 1000); }
+
+  // Asleep on the event queue until input comes or t_us (the display's next frame, or the end
+  // of a click held for the program to see), then whatever else has come.
+  void idle_until(uint64_t t_us) override {
     if (display_lost()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       return;
     }
     release_held_clicks();
+    t_us = std::min(t_us, next_release_us());
+    const uint64_t now = now_us();
+    const uint64_t left_us = t_us > now ? t_us - now : 0;
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, 1)) handle(ev);
-    drain();
+    if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::clamp<uint64_t>((left_us + 999) / 1000, 1, 100))))
+      handle(ev);
+    drain_queued();
     if (!audio_.playing()) audio_.pull_without_device(now_us());
   }
 
@@ -68,9 +76,20 @@ class SdlBackend final : public Backend {
  private:
   void close_window();
   void wait_until(uint64_t t_us);
-  void drain() {
+  // What the last wait on the queue brought in besides its first event, without asking the
+  // display again (SDL_PollEvent would read the X connection a second time per wake-up).
+  void drain_queued() {
     SDL_Event ev;
-    while (!display_lost() && SDL_PollEvent(&ev)) handle(ev);
+    while (!display_lost() &&
+           SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+      handle(ev);
+  }
+  // When the next click held back for the program ends (never, when none is).
+  uint64_t next_release_us() const {
+    uint64_t t = UINT64_MAX;
+    for (uint8_t bit : {door::kLeft, door::kRight})
+      if (held_release_ & bit) t = std::min(t, pressed_at_us_[bit] + kShortestPressUs);
+    return t;
   }
   // The window or its display went away: the program is asked to leave, as by a close, and
   // the backend stops talking to the display.
@@ -211,7 +230,7 @@ void SdlBackend::wait_until(uint64_t t_us) {
     }
     if (!audio_.playing()) audio_.pull_without_device(now_us());
   }
-  drain();
+  drain_queued();
 }
 
 // The program sees the mouse only when it polls, and may look only now and then (a pointer
