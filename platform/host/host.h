@@ -13,6 +13,7 @@ namespace host {
 struct WindowOptions {
   int scale = 0;  // 0: the largest that fits the screen, at most 2
   bool fullscreen = false;
+  enum Renderer { Auto, Software, Gpu } renderer = Auto;
 };
 
 class Backend {

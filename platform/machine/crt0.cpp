@@ -57,7 +57,10 @@ int main(int argc, char* argv[]) {
   } else {
     std::string why = "this zumbel was built without a window backend";
 #ifdef ZUMBEL_HAVE_SDL
-    backend = host::make_sdl_backend({cmd.config.scale, cmd.config.fullscreen}, &why);
+    const auto renderer = cmd.config.renderer == "software" ? host::WindowOptions::Software
+                          : cmd.config.renderer == "gpu"    ? host::WindowOptions::Gpu
+                                                            : host::WindowOptions::Auto;
+    backend = host::make_sdl_backend({cmd.config.scale, cmd.config.fullscreen, renderer}, &why);
 #endif
     if (!backend) {
       std::fprintf(stderr,

@@ -51,6 +51,9 @@ std::string host_usage() {
          "  --scale N           window size as a multiple of 640 x 480 (the largest\n"
          "                      up to 2 that fits the screen)\n"
          "  --fullscreen        full-screen window\n"
+         "  --renderer auto|software|gpu  how the window draws: SDL's software renderer,\n"
+         "                      or its GPU one (auto: software where the display has no\n"
+         "                      direct rendering, as under Xvfb or VNC)\n"
          "  --help, --version   this text, or the version, then exit\n"
          "\n"
          "  --                  ends the host options; the rest goes to the program\n"
@@ -107,7 +110,8 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
     }
     static const char* kWithValue[] = {
         "--cd",         "--cd-drive",   "--drive",  "--script",     "--audio-out", "--printer",
-        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--scale",     "--dos-path"};
+        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--scale",     "--dos-path",
+        "--renderer"};
     bool takes_value = false;
     for (const char* k : kWithValue)
       if (name == k) takes_value = true;
@@ -170,6 +174,11 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       c.scale = static_cast<int>(s);
     } else if (name == "--fullscreen")
       c.fullscreen = true;
+    else if (name == "--renderer") {
+      if (value != "auto" && value != "software" && value != "gpu")
+        return fail("--renderer takes auto, software or gpu");
+      c.renderer = value;
+    }
     else
       return fail("unknown option " + name);
   }

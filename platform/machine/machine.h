@@ -37,6 +37,7 @@ struct MachineConfig {
   bool mouse = true;
   int scale = 0;  // 0: the largest that fits the screen, at most 2
   bool fullscreen = false;
+  std::string renderer = "auto";  // --renderer: auto, software or gpu
 };
 
 // Powers the machine on: drives, BIOS data, devices and drivers, with the given host backend.

@@ -16,6 +16,7 @@
 
 #include "platform/host/door.h"
 #include "platform/host/sdl/sdl_audio.h"
+#include "platform/host/sdl/render_choice.h"
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/x11_errors.h"
 #include "platform/host/window_fit.h"
@@ -177,8 +178,15 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
   x11_errors_watch(window_);
   // In full screen the keys a desktop takes (Alt+F1 ... Alt+F10, the list rows) reach the PC.
   if (options.fullscreen) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (use_software_renderer(options.renderer, window_)) {
+    // The window's own framebuffer (an X shared-memory image), not one SDL would make through
+    // an accelerated renderer behind the software one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
   // The picture fills the window as far as its shape allows, black bars on the rest.
   SDL_RenderSetLogicalSize(renderer_, pc::kScreenW, pc::kScreenH);
