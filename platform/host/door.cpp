@@ -43,6 +43,7 @@ void type_text(std::string_view utf8) {
 void pointer_move(int x, int y) { mouse_host_move(x, y); }
 void pointer_buttons(uint8_t held) { mouse_host_buttons(held); }
 uint8_t pointer_buttons_held() { return mouse_host_buttons_held(); }
+void pointer_position(int& x, int& y) { mouse_host_position(x, y); }
 
 void request_quit() {
   if (++g_quit_requests >= 2) dos::exit(0);

@@ -37,6 +37,9 @@ enum Button : uint8_t { kLeft = 1, kRight = 2 };
 void pointer_move(int x, int y);
 void pointer_buttons(uint8_t held);
 uint8_t pointer_buttons_held();
+// Where the pointer stands now, as the program sees it, whoever moved it last (the host's
+// mouse, a game controller, the program itself).
+void pointer_position(int& x, int& y);
 
 // The user asked to end (closed the window). The first request leads the program out through
 // its own shutdown at its next wait, as Ctrl-Break does; a second one ends it at once.
