@@ -16,12 +16,14 @@
 
 namespace host {
 
+// clang-format off
 enum class PadButton : uint8_t {
   kA, kB, kX, kY, kBack, kStart,
   kLeftShoulder, kRightShoulder, kLeftTrigger, kRightTrigger,
   kUp, kDown, kLeft, kRight,
   kCount
 };
+// clang-format on
 // Sticks -1 ... 1 (y grows downwards), triggers 0 ... 1.
 enum class PadAxis : uint8_t { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger };
 
@@ -64,8 +66,8 @@ class Gamepad {
 
  private:
   struct Pad {
-    uint32_t held = 0;  // PadButton bits
-    float stick[4]{};   // left x, y, right x, y
+    uint32_t held = 0;       // PadButton bits
+    float stick[4]{};        // left x, y, right x, y
     bool right_out = false;  // the right stick is out of the middle (one hop per flick)
   };
 

@@ -40,20 +40,20 @@ const std::vector<Screen>& screens() {
        {0, 1, 2}},
       // Main: lists, icon and its arrows, the ten rows, the four commands, list and comment
       // arrows, the picture.
-      {{{{508, 8, 562, 62}, 3},     {{573, 8, 627, 62}, 3},     {{573, 73, 627, 127}, 3},
-        {{508, 73, 562, 99}, 2},    {{508, 103, 562, 127}, 2},  {{13, 235, 198, 255}, 2},
-        {{13, 258, 198, 278}, 2},   {{13, 281, 198, 301}, 2},   {{13, 304, 198, 324}, 2},
-        {{13, 327, 198, 347}, 2},   {{13, 350, 198, 370}, 2},   {{13, 373, 198, 393}, 2},
-        {{13, 396, 198, 416}, 2},   {{13, 419, 198, 439}, 2},   {{13, 442, 198, 462}, 2},
-        {{390, 420, 505, 446}, 2},  {{510, 420, 630, 446}, 2},  {{390, 449, 505, 475}, 2},
-        {{510, 449, 630, 475}, 2},  {{210, 370, 235, 420}, 2},  {{210, 425, 235, 470}, 2},
-        {{360, 310, 385, 360}, 2},  {{360, 365, 385, 415}, 2},  {{360, 210, 385, 305}, 2}},
+      {{{{508, 8, 562, 62}, 3},    {{573, 8, 627, 62}, 3},    {{573, 73, 627, 127}, 3},
+        {{508, 73, 562, 99}, 2},   {{508, 103, 562, 127}, 2}, {{13, 235, 198, 255}, 2},
+        {{13, 258, 198, 278}, 2},  {{13, 281, 198, 301}, 2},  {{13, 304, 198, 324}, 2},
+        {{13, 327, 198, 347}, 2},  {{13, 350, 198, 370}, 2},  {{13, 373, 198, 393}, 2},
+        {{13, 396, 198, 416}, 2},  {{13, 419, 198, 439}, 2},  {{13, 442, 198, 462}, 2},
+        {{390, 420, 505, 446}, 2}, {{510, 420, 630, 446}, 2}, {{390, 449, 505, 475}, 2},
+        {{510, 449, 630, 475}, 2}, {{210, 370, 235, 420}, 2}, {{210, 425, 235, 470}, 2},
+        {{360, 310, 385, 360}, 2}, {{360, 365, 385, 415}, 2}, {{360, 210, 385, 305}, 2}},
        {15, 16, 17, 18}},
   };
   return all;
 }
 
-constexpr int kOutline = 240;           // the black line around every button
+constexpr int kOutline = 240;             // the black line around every button
 constexpr int kLit = 255, kShaded = 254;  // its bevels, swapped while pressed or sunk
 
 // One column of a button at rest or pressed: outline, a top bevel of one colour, a bottom bevel
@@ -102,7 +102,8 @@ std::optional<PadPoint> pad_hop_target(const std::vector<PadRect>& buttons, int 
     long along = static_cast<long>(cx - x) * dx + static_cast<long>(cy - y) * dy;
     if (along <= 0) continue;
     // How far the pointer lies beside the button, across the hop (0 when level with it).
-    long across = dx != 0 ? std::max({b.up - y, y - b.down, 0}) : std::max({b.left - x, x - b.right, 0});
+    long across =
+        dx != 0 ? std::max({b.up - y, y - b.down, 0}) : std::max({b.left - x, x - b.right, 0});
     long score = along + 2 * across;
     if (score < best_score) best_score = score, best = PadPoint{cx, cy};
   }

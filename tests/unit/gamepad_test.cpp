@@ -152,7 +152,7 @@ TEST(Gamepad, TheStickMovesThePointerEachFrameFasterTheLongerItIsHeld) {
   uint64_t t = hold_stick(pad, 1.0f, 0, 15, 0);
   int first = out.x - 100;  // a quarter second
   EXPECT_GT(first, 20);
-  EXPECT_EQ(out.y, 200);    // straight right
+  EXPECT_EQ(out.y, 200);  // straight right
   EXPECT_EQ(pad.next_due_us(), t + Gamepad::kFrameUs);
   size_t moves = out.take().size();
   EXPECT_GE(moves, 14u);  // one a frame, not one a tick only at the end
@@ -225,7 +225,7 @@ TEST(Gamepad, AnyPadDrivesAndAPadPulledOutLetsGoOfWhatItHeld) {
   pad.removed(2, 200000);
   EXPECT_EQ(out.take(), (std::vector<std::string>{"buttons 0", "up 5000"}));
   EXPECT_EQ(pad.next_due_us(), Gamepad::kNever);  // no repeat, no motion left
-  pad.removed(7, 300000);                           // never seen: nothing
+  pad.removed(7, 300000);                         // never seen: nothing
   EXPECT_TRUE(out.take().empty());
 }
 

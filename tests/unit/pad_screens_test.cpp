@@ -15,7 +15,9 @@ pc::Snapshot picture(uint8_t background = 10) {
   return s;
 }
 
-void set(pc::Snapshot& s, int x, int y, uint8_t c) { s.index[static_cast<size_t>(y) * s.width + x] = c; }
+void set(pc::Snapshot& s, int x, int y, uint8_t c) {
+  s.index[static_cast<size_t>(y) * s.width + x] = c;
+}
 
 // A button as the program draws it: black outline, lit top and shaded bottom bevels (swapped when
 // sunk), grey face.
@@ -24,9 +26,12 @@ void draw_button(pc::Snapshot& s, PadRect r, int bevel, bool sunk = false) {
     for (int x = r.left; x <= r.right; ++x) {
       bool edge = y == r.up || y == r.down || x == r.left || x == r.right;
       uint8_t c = 253;
-      if (edge) c = 240;
-      else if (y <= r.up + bevel) c = sunk ? 254 : 255;
-      else if (y >= r.down - bevel) c = sunk ? 255 : 254;
+      if (edge)
+        c = 240;
+      else if (y <= r.up + bevel)
+        c = sunk ? 254 : 255;
+      else if (y >= r.down - bevel)
+        c = sunk ? 255 : 254;
       set(s, x, y, c);
     }
 }
@@ -89,21 +94,24 @@ TEST(PadScreens, NoButtonsWhereNoScreenOfTheProgramShows) {
 TEST(PadScreens, AHopLandsOnTheNearestButtonThatWayASideStepCountingDouble) {
   // Rows down the left, two buttons to the right: one level with the first row but far, one
   // near but well below.
-  std::vector<PadRect> b = {{10, 100, 100, 120}, {10, 130, 100, 150}, {10, 160, 100, 180},
-                            {400, 95, 420, 125}, {150, 240, 170, 260}};
+  std::vector<PadRect> b = {{10, 100, 100, 120},
+                            {10, 130, 100, 150},
+                            {10, 160, 100, 180},
+                            {400, 95, 420, 125},
+                            {150, 240, 170, 260}};
   struct Case {
     int x, y, dx, dy;
     bool lands;
     int tx, ty;
   } cases[] = {
-      {55, 110, 0, 1, true, 55, 140},    // the next row down
-      {55, 110, 0, -1, false, 0, 0},     // nothing above the first row
-      {55, 170, 0, -1, true, 55, 140},   // from the last row up
-      {55, 110, 1, 0, true, 410, 110},   // level and far beats near and 130 pixels lower
-      {55, 170, 1, 0, true, 160, 250},   // nearer the lower one: it wins
-      {410, 110, -1, 0, true, 55, 110},  // back left: the row level with it
-      {410, 110, 1, 0, false, 0, 0},     // nothing further right
-      {300, 300, 0, -1, true, 160, 250}, // from outside every button
+      {55, 110, 0, 1, true, 55, 140},     // the next row down
+      {55, 110, 0, -1, false, 0, 0},      // nothing above the first row
+      {55, 170, 0, -1, true, 55, 140},    // from the last row up
+      {55, 110, 1, 0, true, 410, 110},    // level and far beats near and 130 pixels lower
+      {55, 170, 1, 0, true, 160, 250},    // nearer the lower one: it wins
+      {410, 110, -1, 0, true, 55, 110},   // back left: the row level with it
+      {410, 110, 1, 0, false, 0, 0},      // nothing further right
+      {300, 300, 0, -1, true, 160, 250},  // from outside every button
   };
   for (const Case& c : cases) {
     auto to = host::pad_hop_target(b, c.x, c.y, c.dx, c.dy);

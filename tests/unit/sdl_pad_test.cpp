@@ -21,7 +21,9 @@ class Recorder final : public host::PadOutput {
   void pointer_position(int& px, int& py) override { px = x, py = y; }
   void pointer_move(int px, int py) override { x = px, y = py, log.push_back("move"); }
   uint8_t pointer_buttons_held() override { return held; }
-  void pointer_buttons(uint8_t h) override { held = h, log.push_back("buttons " + std::to_string(h)); }
+  void pointer_buttons(uint8_t h) override {
+    held = h, log.push_back("buttons " + std::to_string(h));
+  }
   std::vector<host::PadRect> screen_buttons() override { return {}; }
   std::vector<std::string> take() { return std::exchange(log, {}); }
 };

@@ -213,10 +213,10 @@ void SdlBackend::wait_until(uint64_t t_us) {
     } else if (left >= 1000) {
       // A pad at rest asks for no wake-up; one with a stick pushed, a key repeating, for one a
       // frame.
-      uint64_t pad_due = pads_.next_due_us();
-      uint64_t wake = pad_due > now ? (pad_due - now + 999) / 1000 : 0;
-      int ms = static_cast<int>(std::min<uint64_t>({left / 1000, 100, std::max<uint64_t>(wake, 1)}));
-      if (SDL_WaitEventTimeout(&ev, ms)) handle(ev);
+      uint64_t ms = std::min<uint64_t>(left / 1000, 100);
+      if (uint64_t due = pads_.next_due_us(); due != Gamepad::kNever)
+        ms = std::min(ms, due > now ? std::max<uint64_t>((due - now) / 1000, 1) : 1);
+      if (SDL_WaitEventTimeout(&ev, static_cast<int>(ms))) handle(ev);
     } else {
       std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
