@@ -163,6 +163,10 @@ void mouse_host_move(int x, int y) {
 
 void mouse_host_buttons(uint8_t buttons) { g_buttons = buttons & 3; }
 uint8_t mouse_host_buttons_held() { return g_buttons; }
+void mouse_host_position(int& x, int& y) {
+  x = g_driver.x;
+  y = g_driver.y;
+}
 
 bool mouse_cursor_visible() { return visible(); }
 

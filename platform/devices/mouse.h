@@ -17,6 +17,9 @@ void mouse_install(bool present);
 void mouse_host_move(int x, int y);
 void mouse_host_buttons(uint8_t buttons);
 uint8_t mouse_host_buttons_held();
+// Where the pointer stands: the driver's position, which the host's moves set within the
+// driver's range, as the program sees it and the display shows it.
+void mouse_host_position(int& x, int& y);
 
 // True while the driver shows its own pointer (the show/hide counter of functions 1 and 2 at 0).
 bool mouse_cursor_visible();

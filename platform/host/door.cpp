@@ -55,6 +55,7 @@ void pointer_buttons(uint8_t held) {
 }
 uint32_t input_count() { return g_inputs; }
 uint8_t pointer_buttons_held() { return mouse_host_buttons_held(); }
+void pointer_position(int& x, int& y) { mouse_host_position(x, y); }
 
 void request_quit() {
   if (++g_quit_requests >= 2) dos::exit(0);

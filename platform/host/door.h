@@ -40,6 +40,9 @@ uint8_t pointer_buttons_held();
 // Counts every key and pointer event handed in, so that the machine can tell a user at work
 // from a screen left alone.
 uint32_t input_count();
+// Where the pointer stands now, as the program sees it, whoever moved it last (the host's
+// mouse, a game controller, the program itself).
+void pointer_position(int& x, int& y);
 
 // The user asked to end (closed the window). The first request leads the program out through
 // its own shutdown at its next wait, as Ctrl-Break does; a second one ends it at once.

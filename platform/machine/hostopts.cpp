@@ -64,7 +64,12 @@ std::string host_usage() {
          "\n"
          "Keys in the window: Alt+D / Alt+W the DOS or Windows list, the arrows and Alt+1 the\n"
          "category, Alt+F1 ... Alt+F10 a row of the list (also Ctrl+1 ... Ctrl+9, Ctrl+0, for\n"
-         "desktops that keep Alt+F keys for themselves), Alt+S leaves.\n";
+         "desktops that keep Alt+F keys for themselves), Alt+S leaves.\n"
+         "\n"
+         "Game controller in the window: left stick the pointer; right stick hops the pointer\n"
+         "to the next button of the screen that way (every hot key is a button: hop, then A);\n"
+         "A / Y left / right click; B or Back Esc; X or Start Enter; D-pad the arrows (list,\n"
+         "category); LB / RB Page Up / Page Down (comment); LT / RT Home / End (list pages).\n";
 }
 
 HostCommand parse_host_options(const std::vector<std::string>& argv, const std::string& cwd,

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <algorithm>
 #include <sstream>
 
 #include "platform/dos/cp850.h"
@@ -28,6 +31,20 @@ bool parse_int(const std::string& s, int& out) {
     if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
+}
+
+// The pad's buttons as a script names them.
+std::optional<host::PadButton> pad_button_by_name(const std::string& name) {
+  using B = host::PadButton;
+  static const std::pair<const char*, B> names[] = {
+      {"a", B::kA},       {"b", B::kB},         {"x", B::kX},          {"y", B::kY},
+      {"back", B::kBack}, {"start", B::kStart}, {"lb", B::kLeftShoulder}, {"rb", B::kRightShoulder},
+      {"lt", B::kLeftTrigger}, {"rt", B::kRightTrigger}, {"up", B::kUp}, {"down", B::kDown},
+      {"left", B::kLeft}, {"right", B::kRight},
+  };
+  for (const auto& [n, b] : names)
+    if (name == n) return b;
+  return std::nullopt;
 }
 
 std::string join_path(const std::string& base, const std::string& name) {
@@ -124,6 +141,38 @@ bool Script::parse_line(const std::string& raw, const std::string& base_dir, Lin
     out.text = join_path(base_dir, rest);
     return true;
   }
+  if (verb == "pad") {
+    if (words.size() == 4 && words[0] == "stick") {
+      int x = 0, y = 0;
+      out.op = Op::PadStick;
+      if (!parse_int(words[1], x) || !parse_int(words[2], y) || !parse_int(words[3], out.frames) ||
+          x < -100 || x > 100 || y < -100 || y > 100 || out.frames < 0) {
+        error = "expected pad stick X Y FRAMES (X, Y -100 ... 100)";
+        return false;
+      }
+      out.sx = static_cast<float>(x) / 100, out.sy = static_cast<float>(y) / 100;
+      return true;
+    }
+    if (words.size() == 2 && words[0] == "hop") {
+      out.op = Op::PadHop;
+      const std::string& d = words[1];
+      out.sx = d == "left" ? -1.0f : d == "right" ? 1.0f : 0.0f;
+      out.sy = d == "up" ? -1.0f : d == "down" ? 1.0f : 0.0f;
+      if (out.sx == 0 && out.sy == 0) {
+        error = "expected pad hop up, down, left or right";
+        return false;
+      }
+      return true;
+    }
+    auto b = words.size() == 1 ? pad_button_by_name(words[0]) : std::nullopt;
+    if (!b) {
+      error = "unknown pad button '" + rest + "'";
+      return false;
+    }
+    out.op = Op::PadButton;
+    out.pad = *b;
+    return true;
+  }
   if (verb == "during-sound") {
     out.op = Op::DuringSound;
     Line inner;
@@ -181,6 +230,8 @@ bool Script::load_file(const std::string& path, const std::string& base_dir, std
 constexpr uint64_t kStuckUs = 10'000'000;
 
 void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, bool mouse_poll) {
+  now_us_ = std::max(now_us_ + elapsed_us, pad_clock_us_);
+  pad_.tick(now_us_);
   if (sound_playing) {
     // The 20 ms run of polls starts again after the sound.
     idle_us_ = 0;
@@ -225,13 +276,22 @@ void Script::deliver_release() {
     release_pending_ = false;
   else
     ++next_;
+  let_go();
+}
+
+void Script::let_go() {
+  if (pad_release_) {
+    pad_release_ = false;
+    pad_.button(0, pad_held_, false, now_us_);
+    return;
+  }
   door::pointer_buttons(0);
 }
 
 void Script::delivery_point() {
   if (release_pending_) {
     release_pending_ = false;
-    door::pointer_buttons(0);
+    let_go();
     return;
   }
   if (next_ >= lines_.size()) {
@@ -278,6 +338,27 @@ void Script::carry_out(const Line& line) {
         std::fprintf(stderr, "zumbel: screenshot: %s\n", why.c_str());
       break;
     }
+    case Op::PadButton:
+      pad_.button(0, line.pad, true, now_us_);
+      pad_held_ = line.pad;
+      pad_release_ = release_pending_ = true;
+      break;
+    case Op::PadStick: {
+      // The frames a window would show while the stick is held, at once.
+      pad_.axis(0, host::PadAxis::kLeftX, line.sx, now_us_);
+      pad_.axis(0, host::PadAxis::kLeftY, line.sy, now_us_);
+      for (int i = 0; i < line.frames; ++i) pad_.tick(now_us_ += host::Gamepad::kFrameUs);
+      pad_.axis(0, host::PadAxis::kLeftX, 0, now_us_);
+      pad_.axis(0, host::PadAxis::kLeftY, 0, now_us_);
+      pad_clock_us_ = now_us_;
+      break;
+    }
+    case Op::PadHop:
+      pad_.axis(0, host::PadAxis::kRightX, line.sx, now_us_);
+      pad_.axis(0, host::PadAxis::kRightY, line.sy, now_us_);
+      pad_.axis(0, host::PadAxis::kRightX, 0, now_us_);
+      pad_.axis(0, host::PadAxis::kRightY, 0, now_us_);
+      break;
     case Op::DuringSound:
       during_sound_ = line.inner.front();
       during_sound_armed_ = true;

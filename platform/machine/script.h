@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/gamepad.h"
+
 namespace pc {
 
 class Script {
@@ -29,13 +31,18 @@ class Script {
   bool empty() const { return lines_.empty(); }
 
  private:
-  enum class Op { Key, Type, Click, Press, Release, Move, Wait, Screenshot, DuringSound };
+  enum class Op {
+    Key, Type, Click, Press, Release, Move, Wait, Screenshot, DuringSound, PadButton, PadStick, PadHop
+  };
   struct Line {
     Op op;
     uint16_t key = 0;
     std::string text;  // Type: code page 850 bytes; Screenshot: file path
     int x = 0, y = 0;
     bool right = false;
+    host::PadButton pad = host::PadButton::kA;  // PadButton
+    float sx = 0, sy = 0;                       // PadStick: the push; PadHop: the way
+    int frames = 0;                             // PadStick
     uint32_t ms = 0;
     std::vector<Line> inner;  // DuringSound: the line to deliver
     int number = 0;
@@ -47,11 +54,17 @@ class Script {
   void carry_out(const Line& line);
   bool release_due() const;
   void deliver_release();
+  void let_go();  // the click or pad button held since the last point
 
   std::vector<Line> lines_;
   size_t next_ = 0;
   size_t type_pos_ = 0;           // next character of the Type line being delivered
   bool release_pending_ = false;  // a click pressed at the last point releases at this one
+  bool pad_release_ = false;      // ... and that click was the pad's button pad_held_
+  host::PadButton pad_held_ = host::PadButton::kA;
+  host::Gamepad pad_;
+  uint64_t now_us_ = 0;  // the machine's time as the polls tell it, for the pad
+  uint64_t pad_clock_us_ = 0;  // the time a stick line's frames reached, never run back
   bool during_sound_armed_ = false;
   Line during_sound_;
   uint64_t idle_us_ = 0;

@@ -141,7 +141,9 @@ TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
   // wrapped round to F5, "wait 99999999999" ended the process.
   for (const char* bad : {"key nosuchkey", "click 10", "wait -5", "frobnicate", "move a b",
                           "during-sound wait 10", "type €", "key f13", "key f4294967301",
-                          "wait 99999999999", "click 99999999999 1", "move 1 -99999999999"}) {
+                          "wait 99999999999", "click 99999999999 1", "move 1 -99999999999",
+                          "pad", "pad z", "pad a b", "pad guide", "pad stick 101 0 10",
+                          "pad stick 0 0 -1", "pad stick 10 10", "pad hop", "pad hop north"}) {
     std::string error;
     EXPECT_FALSE(script.load_text(std::string("key a\n") + bad + "\n", "", &error)) << bad;
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;

@@ -1,6 +1,7 @@
 // The SDL2 backend: the emulated display in a window (the index picture through the DAC into a
 // streaming texture, scaled by whole numbers), the host's keyboard and mouse into the PC, and a
-// real clock that waits on the event queue instead of spinning.
+// real clock that waits on the event queue instead of spinning. Game controllers drive the same
+// keyboard and pointer (sdl_pad.h).
 #include "platform/host/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/render_choice.h"
 #include "platform/host/sdl/sdl_keys.h"
+#include "platform/host/sdl/sdl_pad.h"
 #include "platform/host/sdl/x11_errors.h"
 #include "platform/host/window_fit.h"
 
@@ -31,6 +33,7 @@ constexpr uint64_t kShortestPressUs = 20000;
 class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override {
+    pads_.close();
     audio_.close();
     close_window();
   }
@@ -53,13 +56,14 @@ class SdlBackend final : public Backend {
       return;
     }
     release_held_clicks();
-    t_us = std::min(t_us, next_release_us());
+    t_us = std::min({t_us, next_release_us(), pads_.next_due_us()});
     const uint64_t now = now_us();
     const uint64_t left_us = t_us > now ? t_us - now : 0;
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::clamp<uint64_t>((left_us + 999) / 1000, 1, 100))))
       handle(ev);
     drain_queued();
+    pads_.tick(now_us());
     if (!audio_.playing()) audio_.pull_without_device(now_us());
   }
 
@@ -70,6 +74,7 @@ class SdlBackend final : public Backend {
   void display_changed() override { present(); }
 
   void shutdown() override {
+    pads_.close();
     audio_.close();
     close_window();
   }
@@ -120,6 +125,7 @@ class SdlBackend final : public Backend {
   bool repeating_ = false;  // the last key down was the host's repeat
   bool lost_ = false;       // the window or its display is gone
   SdlAudio audio_;
+  SdlPads pads_;
   uint8_t held_release_ = 0;     // releases of presses too short for the program to see
   uint64_t pressed_at_us_[3]{};  // when each button went down
   bool video_up_ = false;
@@ -200,6 +206,7 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   audio_.open();  // without a sound device the program runs on, silent
+  pads_.open();   // without controller support the keyboard and mouse remain
   start_ = Clock::now();
   return true;
 }
@@ -231,11 +238,16 @@ void SdlBackend::wait_until(uint64_t t_us) {
     if (display_lost()) {
       std::this_thread::sleep_for(std::chrono::microseconds(left));
     } else if (left >= 1000) {
-      if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<uint64_t>(left / 1000, 100))))
-        handle(ev);
+      // A pad at rest asks for no wake-up; one with a stick pushed, a key repeating, for one a
+      // frame.
+      uint64_t ms = std::min<uint64_t>(left / 1000, 100);
+      if (uint64_t due = pads_.next_due_us(); due != Gamepad::kNever)
+        ms = std::min(ms, due > now ? std::max<uint64_t>((due - now) / 1000, 1) : 1);
+      if (SDL_WaitEventTimeout(&ev, static_cast<int>(ms))) handle(ev);
     } else {
       std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
+    pads_.tick(now_us());
     if (!audio_.playing()) audio_.pull_without_device(now_us());
   }
   drain_queued();
@@ -322,7 +334,7 @@ void SdlBackend::handle(const SDL_Event& ev) {
       door::pointer_buttons(buttons_);
       break;
     }
-    default: break;
+    default: pads_.handle(ev, now_us()); break;
   }
 }
 
