@@ -22,6 +22,7 @@ inline std::string write_speech_recorder(const std::string& dir) {
   std::string path = dir + "/speech-recorder";
   write_file(path,
              "#!/bin/sh\n"
+             "exec 2>/dev/null\n"  // the shell's notes on its jobs are no text spoken
              "log=$1\n"
              "text=\n"
              "if [ \"$3\" = deaf ]; then trap '' TERM; else\n"
