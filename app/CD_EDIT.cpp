@@ -9,6 +9,7 @@
 #include "app/CD_EXE.h"
 #include "app/CD_IMG.h"
 #include "app/CD_INST.h"
+#include "app/CD_VOZ.h"
 #include "app/ZUMBEL.h"
 #include "platform/bgi/graphics.h"
 #include "platform/bios/dos.h"
@@ -156,6 +157,7 @@ void textxy(int x, int y, const char* P_Texto) {
 
 void PrintWholeScreenCD_in() {
   const uint8_t Fila = CurrRowCD_in;
+  char Bajo_Fila[sizeof CD_in1.Nombre] = "";  // the name on the current row, to be spoken
   Borra_Campo_Visual();
   setusercharsize(7, 6, 1, 1);
   for (CurrRowCD_in = 1; CurrRowCD_in <= 10; ++CurrRowCD_in) {
@@ -163,9 +165,11 @@ void PrintWholeScreenCD_in() {
     if (n <= Registros()) {
       GetLineCD_in();
       textxy(15, 238 + 23 * (CurrRowCD_in - 1), CD_in1.Nombre);
+      if (CurrRowCD_in == Fila) std::strcpy(Bajo_Fila, CD_in1.Nombre);
     }
   }
   CurrRowCD_in = Fila;
+  Habla(Bajo_Fila);
 }
 
 void Inicializa_Apertura() {
@@ -253,6 +257,11 @@ void Muestra_Comentario(int Ini) {
     outtextxy(397 + desplaza, 141, CD_in2.Nombre);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     for (int r = 0; r < 22; ++r) outtextxy(397, 165 + 11 * r, CD_in2.Comentario[r]);
+    Frase f;
+    Frase_Nueva(&f);
+    Frase_Anade(&f, CD_in2.Nombre);
+    for (int r = 0; r < 22; ++r) Frase_Anade(&f, CD_in2.Comentario[r]);
+    Habla(&f);
     return;
   }
   if (Ini != 2) return;
@@ -375,6 +384,20 @@ void Descarta_Teclas() {
   while (kbhit()) getch();
 }
 
+// Speaks line n of the panel's document, the one a scroll brought into view.
+void Habla_Linea_Panel(int n) {
+  char linea[80] = "";
+  if (n < 32)
+    std::strcpy(linea, CD_in2.Comentario[n]);
+  else if (n == 33)
+    std::strcpy(linea, "Informe:");
+  else if (n == 35)
+    Linea_Capacidad(linea);
+  else if (n == 36)
+    Linea_Camino(linea);
+  Habla(linea);
+}
+
 }  // namespace
 
 void Menu_de_Edicion() {
@@ -493,12 +516,14 @@ void Menu_de_Edicion() {
         Sonido(3);
         --CurrRowCD_in2;
         Muestra_Comentario(2);
+        Habla_Linea_Panel(CurrRowCD_in2);
         break;
       case 23:
         if (!elegido || CurrRowCD_in2 >= 15) break;
         Sonido(3);
         ++CurrRowCD_in2;
         Muestra_Comentario(2);
+        Habla_Linea_Panel(CurrRowCD_in2 + 21);
         break;
       case 24:
         if (!elegido || !Fichero_Abierto || !CD_in2.Typo.T_Dibujo || _XMS != 1) break;

@@ -3,6 +3,7 @@
 #include "app/CD_IMG.h"
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
+#include "app/CD_VOZ.h"
 #include "platform/bgi/graphics.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/cp850.h"
@@ -264,6 +265,11 @@ void Dibuja_Mensaje(const Mensaje& m) {
   settextstyle(SMALL_FONT, HORIZ_DIR, 5);
   outtextxy(210, 222, m.primera);
   outtextxy(210, 242, m.segunda);
+  Frase f;
+  Frase_Nueva(&f);
+  Frase_Anade(&f, m.primera);
+  Frase_Anade(&f, m.segunda);
+  Habla(&f);
 }
 
 int Crea_Botones() {
@@ -304,15 +310,22 @@ int Fichero_cd_img(uint8_t Dinamicos_Estaticos) {
     case kBotonera: return Crea_Botones();
     case kMarcosPrincipal: Dibuja_Todo(kMarcosPrincipal_); break;
     case kTextosPrincipal: Dibuja_Todo(kTextosPrincipal_); break;
-    case kOpcionesTextos: Dibuja_Todo(kOpcionesTextos_); break;
+    case kOpcionesTextos:
+      Dibuja_Todo(kOpcionesTextos_);
+      Habla("Configurar");  // the dialog has no title: the name of the button that opens it
+      break;
     case kOpcionesBotones: Dibuja_Todo(kOpcionesBotones_); break;
     case kEjecutarMarco: Dibuja_Todo(kEjecutarMarco_); break;
-    case kEjecutarTextos: Dibuja_Todo(kEjecutarTextos_); break;
+    case kEjecutarTextos:
+      Dibuja_Todo(kEjecutarTextos_);
+      Habla(kEjecutarTextos_[4].texto);  // the title on the black bar
+      break;
     case kInstalarMarco:
       Dibuja(kInstalarCajas[0]);
       Dibuja(kInstalarCajas[1]);
       Dibuja(kInstalarPregunta);
       for (int k = 2; k < 5; ++k) Dibuja(kInstalarCajas[k]);
+      Habla(kInstalarPregunta.texto);
       break;
     case kInstalarTextos: Dibuja_Todo(kInstalarTextos_); break;
     default:

@@ -11,7 +11,8 @@ void bios_data_reset();
 
 // Data area offsets the system reads.
 enum BiosData : uint16_t {
-  kLpt1Base = 0x08,  // I/O base of the first parallel port (0 when absent)
+  kCom1BaseAddress = 0x00,  // I/O base of the first serial port (0 when absent)
+  kLpt1Base = 0x08,         // I/O base of the first parallel port (0 when absent)
   kLpt2Base = 0x0A,
   kKbdHead = 0x1A,  // offset of the next key to read
   kKbdTail = 0x1C,  // offset where the next key is stored

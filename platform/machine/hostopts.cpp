@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/machine/host_process.h"
+
 namespace pc {
 namespace {
 
@@ -47,6 +49,11 @@ std::string host_usage() {
          "  --xms-kb N          extended memory of the XMS driver in KB; 0 = no driver (16384)\n"
          "  --sound-card sb|none|lpt  a Sound Blaster at 220h (sb), none (the speaker is used),\n"
          "                      or the 8-bit DAC on the parallel port LPT1 (lpt)\n"
+         "  --speak             speak in Spanish what the screen shows (the list row, the\n"
+         "                      program's name and comment, messages, dialog titles)\n"
+         "  --speak-cmd CMD     the speech command, given each text on its standard input\n"
+         "                      (words split at blanks, no shell; implies --speak;\n"
+         "                      default: espeak-ng -v es)\n"
          "  --no-mouse          no mouse driver\n"
          "  --scale N           window size as a multiple of 640 x 480 (the largest\n"
          "                      up to 2 that fits the screen)\n"
@@ -114,9 +121,9 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       inline_value = true;
     }
     static const char* kWithValue[] = {
-        "--cd",         "--cd-drive",   "--drive",  "--script",     "--audio-out", "--printer",
-        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--scale",     "--dos-path",
-        "--renderer"};
+        "--cd",      "--cd-drive",   "--drive",      "--script", "--audio-out",
+        "--printer", "--dos-runner", "--win-runner", "--xms-kb", "--sound-card",
+        "--scale",   "--dos-path",   "--speak-cmd",  "--renderer"};
     bool takes_value = false;
     for (const char* k : kWithValue)
       if (name == k) takes_value = true;
@@ -171,6 +178,12 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
         return fail("--sound-card takes sb, none or lpt");
       c.sound_blaster = value == "sb";
       c.parallel_dac = value == "lpt";
+    } else if (name == "--speak")
+      c.speak = true;
+    else if (name == "--speak-cmd") {
+      if (host_words(value).empty()) return fail("--speak-cmd names no command");
+      c.speak_cmd = value;
+      c.speak = true;
     } else if (name == "--no-mouse")
       c.mouse = false;
     else if (name == "--scale") {

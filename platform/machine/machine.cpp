@@ -15,7 +15,9 @@
 #include "platform/devices/pit.h"
 #include "platform/devices/printer.h"
 #include "platform/devices/sb_dsp.h"
+#include "platform/devices/serial.h"
 #include "platform/devices/speaker.h"
+#include "platform/devices/synth/synth.h"
 #include "platform/devices/vga/vga.h"
 #include "platform/devices/xms_driver.h"
 #include "platform/dos/conio.h"
@@ -98,6 +100,8 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   speaker_install();
   lpt_install();
   printer_install(config.printer);
+  serial_install();
+  synth_install(config.speak ? config.speak_cmd : "", config.headless);
   sb_install(config.sound_blaster);
   keyboard_install();
   mouse_install(config.mouse);
@@ -125,6 +129,7 @@ void machine_shutdown() {
   if (g_backend) g_backend->shutdown();  // the host's audio first: no pull comes after this
   audio::mixer_finish();
   printer_shutdown();
+  synth_shutdown();
 }
 
 const MachineConfig& machine_config() { return g_config; }

@@ -24,6 +24,9 @@ struct MachineConfig {
   std::string script;
   std::string audio_out;
   std::string printer;
+  // --speak: a speech synthesiser on COM1, its voice this command (words split at blanks).
+  bool speak = false;
+  std::string speak_cmd = "espeak-ng -v es";
   // Commands (words split at blanks, no shell) that run DOS and Windows children; empty: none.
   std::string dos_runner;
   std::string win_runner;

@@ -92,6 +92,26 @@ TEST(HostOptions, DosPathAndRunners) {
   EXPECT_EQ(parse({"--dos-path", std::string(128, 'x')}).action, pc::HostCommand::Error);
 }
 
+TEST(HostOptions, SpeechIsOffUnlessAskedForAndItsCommandImpliesIt) {
+  auto off = parse({});
+  EXPECT_FALSE(off.config.speak);
+  EXPECT_EQ(off.config.speak_cmd, "espeak-ng -v es");
+  auto on = parse({"--speak", "-1"});
+  ASSERT_EQ(on.action, pc::HostCommand::Run) << on.error;
+  EXPECT_TRUE(on.config.speak);
+  EXPECT_EQ(on.program_args, (std::vector<std::string>{"zumbel", "-1"}));
+  for (auto given : std::vector<std::vector<std::string>>{{"--speak-cmd", "say -r 200"},
+                                                          {"--speak-cmd=say -r 200"}}) {
+    auto c = parse(given);
+    ASSERT_EQ(c.action, pc::HostCommand::Run) << c.error;
+    EXPECT_TRUE(c.config.speak) << given[0];
+    EXPECT_EQ(c.config.speak_cmd, "say -r 200") << given[0];
+  }
+  for (auto bad : std::vector<std::vector<std::string>>{
+           {"--speak-cmd"}, {"--speak-cmd", " \t"}, {"--speak-cmd", ""}})
+    EXPECT_EQ(parse(bad).action, pc::HostCommand::Error) << bad.size();
+}
+
 // The runners a user gets from what is installed, beside a binary laid out as the build tree or
 // an install prefix lays it out.
 TEST(HostDefaults, ToolDirectoryAndRunnersFromWhatIsInstalled) {
