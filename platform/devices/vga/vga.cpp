@@ -30,9 +30,7 @@ uint32_t g_shown_generation = 0;
 // The attribute controller's palette as the BIOS loads it for the 16-colour modes.
 constexpr uint8_t kAttribute[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-void* window(uint16_t off) {
-  return (g_mode == kModeVga640x480x16 ? vmem_plane_window() : vmem_window()) + off;
-}
+void* window(uint16_t off) { return vmem_window() + off; }
 
 // The 64 colours of the EGA palette: register bits 0-2 are blue, green, red at two thirds,
 // bits 3-5 the same at one third.

@@ -6,10 +6,10 @@
 namespace pc {
 
 // Video memory: the 256-colour frame buffer (five 64 KB banks), mode 12h's four 64 KB planes,
-// and the 64 KB window at A000h. The window is a second mapping of the same memory, moved onto
-// the selected bank, so a pointer taken from MK_FP(0xA000, off) stays valid across bank changes
-// and writes through it land in the frame buffer itself, as on the card. In mode 12h a pointer
-// is good until the next map-mask change (as if A000h were a segment register to load again).
+// and what the 64 KB window at A000h shows of them: the selected bank, or in mode 12h the plane
+// the map mask selects. A pointer from MK_FP(0xA000, off) writes into the memory itself, and is
+// good until the next bank or map-mask change (as if A000h were a segment register to load
+// again after each).
 void vmem_init();
 uint8_t* vmem_svga();
 uint8_t* vmem_plane(int p);
@@ -17,10 +17,8 @@ uint8_t* vmem_window();
 void vmem_clear_svga();
 void vmem_clear_planes();
 void vmem_show_bank(int bank);
-// Mode 12h: A000h writes to the planes the map mask enables (to none when it is 0), through
-// vmem_plane_window(), which a change of the mask moves; the fixed window shows scratch.
+// Mode 12h: A000h writes to the planes the map mask enables (to none when it is 0).
 void vmem_show_planes(uint8_t map_mask);
-uint8_t* vmem_plane_window();
 // Writes made under a mask of several planes reach the one plane under the window at once and
 // the others here (done before anyone reads the planes).
 void vmem_sync_planes();
