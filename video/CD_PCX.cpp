@@ -1,5 +1,6 @@
 #include "video/CD_PCX.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bgi/graphics.h"
@@ -141,17 +142,39 @@ void dibujo_640_x_480_256_c(dos::FILE* handle) {
   for (fila = 480; fila > 0; fila--) {
     resto = 640;
     while (resto > 0) {
-      b = Lee_Byte(l);
-      if (b < 0) break;  // the file ends early: the rest of the screen stays as it was
+      if (l.pos == l.fin) {
+        l.fin = dos::fread(l.bloque, 1, kBloque, l.f);
+        l.pos = 0;
+        if (l.fin == 0) break;  // the file ends early: the rest of the screen stays as it was
+      }
+      b = l.bloque[l.pos];
       if (b > 0xC0) {
+        l.pos++;
         valor = Lee_Byte(l);
         if (valor < 0) break;
         Pon_Pixeles(v, static_cast<unsigned char>(valor), b & 0x3F);
         resto -= b & 0x3F;
-      } else {
-        Pon_Pixel(v, static_cast<unsigned char>(b));
-        resto--;
+        continue;
       }
+      // A stretch of single pixels, as far as the block, the row and the window go: copied in
+      // one loop instead of a call per byte.
+      const unsigned char* origen = l.bloque + l.pos;
+      long tope = std::min<long>(resto, static_cast<long>(l.fin - l.pos));
+      if (v.quedan > 0) tope = std::min(tope, v.quedan);
+      long n = 0;
+      if (v.quedan > 0) {
+        while (n < tope && origen[n] <= 0xC0) {
+          v.dir[n] = origen[n];
+          ++n;
+        }
+        v.dir += n;
+        v.quedan -= n;
+        if (v.quedan == 0) Fin_Ventana(v);
+      } else {
+        while (n < tope && origen[n] <= 0xC0) ++n;  // past the screen: read, not stored
+      }
+      l.pos += static_cast<size_t>(n);
+      resto -= static_cast<int>(n);
     }
     if (resto > 0) break;
   }
