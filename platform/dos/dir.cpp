@@ -1,6 +1,5 @@
 #include "platform/dos/dir.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,14 +46,15 @@ struct Found {
   std::string name;  // code page 850, upper case
   uint8_t attrib;
   int32_t size;
+  uint16_t time, date;  // as DOS packs them
 };
 std::map<int, std::vector<Found>> g_searches;
 int g_next_search = 1;
 
 void fill_block(ffblk* ff, const Found& f) {
   ff->ff_attrib = static_cast<char>(f.attrib);
-  ff->ff_ftime = 0;
-  ff->ff_fdate = 0;
+  ff->ff_ftime = f.time;
+  ff->ff_fdate = f.date;
   ff->ff_fsize = f.size;
   std::memset(ff->ff_name, 0, sizeof ff->ff_name);
   std::memcpy(ff->ff_name, f.name.data(), std::min(f.name.size(), sizeof ff->ff_name - 1));
@@ -90,25 +90,18 @@ int findfirst(const char* pathname, ffblk* ff, int attrib) {
   if (!r || pattern.empty() || !pc::dos_file_name(pattern, true)) return -1;
 
   std::vector<Found> found;
-  if (DIR* d = ::opendir(r->host.c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      std::string host_name = e->d_name;
-      if (host_name == "." || host_name == "..") continue;
-      std::string bytes;
-      if (!cp850::from_utf8(host_name, bytes)) continue;
-      // Not a DOS name (too long, a refused character): DOS would not see it.
-      if (pc::dos_file_name(bytes) != bytes) continue;
-      struct stat st {};
-      if (::stat((r->host + "/" + host_name).c_str(), &st) != 0) continue;
-      bool is_dir = S_ISDIR(st.st_mode);
-      if (is_dir && !(attrib & FA_DIREC)) continue;
-      std::string upper = cp850::to_upper(bytes);
-      if (!dos_wildcard_match(pattern.c_str(), upper.c_str())) continue;
-      uint8_t a = is_dir ? FA_DIREC : FA_ARCH;
-      if (!is_dir && ::access((r->host + "/" + host_name).c_str(), W_OK) != 0) a |= FA_RDONLY;
-      found.push_back({upper, a, is_dir ? 0 : static_cast<int32_t>(st.st_size)});
-    }
-    ::closedir(d);
+  for (const pc::DirEntry& e : pc::dos_list_dir(*r)) {
+    std::string bytes;
+    if (!cp850::from_utf8(e.name, bytes)) continue;
+    // Not a DOS name (too long, a refused character): DOS would not see it.
+    if (pc::dos_file_name(bytes) != bytes) continue;
+    if (e.info.is_dir && !(attrib & FA_DIREC)) continue;
+    std::string upper = cp850::to_upper(bytes);
+    if (!dos_wildcard_match(pattern.c_str(), upper.c_str())) continue;
+    uint8_t a = e.info.is_dir ? FA_DIREC : FA_ARCH;
+    if (!e.info.is_dir && !e.info.writable) a |= FA_RDONLY;
+    found.push_back(
+        {upper, a, static_cast<int32_t>(e.info.size), e.info.dos_time, e.info.dos_date});
   }
   if (found.empty()) return -1;
   std::sort(found.begin(), found.end(),
@@ -183,8 +176,9 @@ char* searchpath(const char* file) {
   }
   for (const std::string& t : tries) {
     auto r = pc::dos_resolve(t.c_str());
-    struct stat st {};
-    if (!r || !r->exists || ::stat(r->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!r || !r->exists) continue;
+    const pc::NodeInfo info = pc::dos_node_info(*r);
+    if (!info.regular) continue;
     std::string full = std::string(1, static_cast<char>('A' + r->drive)) + ":\\" + r->dos_dir;
     if (full.size() >= sizeof found) continue;
     std::memcpy(found, full.c_str(), full.size() + 1);

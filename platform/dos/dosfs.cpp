@@ -6,9 +6,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/dos/cp850.h"
+#include "platform/dos/isocache.h"
 #include "platform/machine/machine.h"
 
 namespace pc {
@@ -18,7 +20,10 @@ struct Drive {
   std::string host_root;
   bool create_on_use = false;
   bool read_only = false;
-  std::vector<std::string> cwd;  // DOS components, as normalised (upper case)
+  std::vector<std::string> cwd;     // DOS components, as normalised (upper case)
+  std::shared_ptr<IsoImage> image;  // an image drive; host_root is then empty
+  std::unique_ptr<IsoCache> cache;  // its copies for host programs, once asked for
+  bool mapped() const { return !host_root.empty() || image; }
 };
 Drive g_drives[26];
 int g_current = 4;  // E:
@@ -49,6 +54,13 @@ void make_dirs(const std::string& p) {
 // current directory it lies in.
 constexpr size_t kMaxPath = 80;
 
+// Whether a host or image name (UTF-8) is the name DOS asks for (code page 850, upper case).
+bool same_name(const std::string& name, const std::string& upper) {
+  std::string bytes;
+  if (!cp850::from_utf8(name, bytes)) return false;  // no DOS program can name it
+  return bytes.size() == upper.size() && cp850::to_upper(bytes) == upper;
+}
+
 // The host entry of dir whose name equals want (code page 850 bytes, host spelling utf8)
 // without regard to case; an exact match wins.
 std::optional<std::string> find_entry(const std::string& dir, const std::string& want,
@@ -61,9 +73,7 @@ std::optional<std::string> find_entry(const std::string& dir, const std::string&
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    std::string bytes;
-    if (!cp850::from_utf8(name, bytes)) continue;  // no DOS program can name it
-    if (bytes.size() == upper.size() && cp850::to_upper(bytes) == upper) {
+    if (same_name(name, upper)) {
       found = name;
       break;
     }
@@ -72,11 +82,73 @@ std::optional<std::string> find_entry(const std::string& dir, const std::string&
   return found;
 }
 
+// The same in a directory of an image, as a mounted disc finds it.
+const IsoEntry* find_image_entry(const std::vector<IsoEntry>& list, const std::string& want,
+                                 const std::string& utf8) {
+  for (const IsoEntry& e : list)
+    if (e.name == utf8) return &e;
+  const std::string upper = cp850::to_upper(want);
+  for (const IsoEntry& e : list)
+    if (same_name(e.name, upper)) return &e;
+  return nullptr;
+}
+
+uint16_t dos_date_of(const std::tm& t) {
+  const int year = t.tm_year + 1900 - 1980;
+  if (year < 0) return 1 << 5 | 1;  // 1 January 1980, the first day DOS knows
+  return static_cast<uint16_t>((year > 127 ? 127 : year) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+}
+
+uint16_t dos_time_of(const std::tm& t) {
+  return static_cast<uint16_t>(t.tm_hour << 11 | t.tm_min << 5 |
+                               (t.tm_sec > 59 ? 59 : t.tm_sec) / 2);
+}
+
+NodeInfo host_node_info(const std::string& host, bool drive_read_only) {
+  NodeInfo n;
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) return n;
+  n.exists = true;
+  n.is_dir = S_ISDIR(st.st_mode);
+  n.regular = S_ISREG(st.st_mode);
+  n.size = n.is_dir ? 0 : static_cast<uint32_t>(st.st_size);
+  n.writable = !drive_read_only && ::access(host.c_str(), W_OK) == 0;
+  std::tm t{};
+  if (::localtime_r(&st.st_mtime, &t)) {
+    n.dos_date = dos_date_of(t);
+    n.dos_time = dos_time_of(t);
+  }
+  return n;
+}
+
+NodeInfo image_node_info(const IsoEntry& e) {
+  NodeInfo n;
+  n.exists = true;
+  n.is_dir = e.is_dir;
+  n.regular = !e.is_dir;
+  n.size = e.size;
+  n.dos_time = e.dos_time;
+  n.dos_date = e.dos_date;
+  return n;
+}
+
 Drive* drive_ready(int drive) {
-  if (drive < 0 || drive >= 26 || g_drives[drive].host_root.empty()) return nullptr;
+  if (drive < 0 || drive >= 26 || !g_drives[drive].mapped()) return nullptr;
   Drive& d = g_drives[drive];
-  if (d.create_on_use && !is_dir(d.host_root)) make_dirs(d.host_root);
+  if (d.create_on_use && !d.image && !is_dir(d.host_root)) make_dirs(d.host_root);
   return &d;
+}
+
+// The DOS components of a normalised DOS directory path ("A\B").
+std::vector<std::string> components(const std::string& s) {
+  std::vector<std::string> comps;
+  size_t b = 0;
+  for (size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || s[i] == '\\') {
+      if (i > b) comps.push_back(s.substr(b, i - b));
+      b = i + 1;
+    }
+  return comps;
 }
 
 }  // namespace
@@ -91,7 +163,16 @@ void drive_map(char letter, const std::string& host_dir, bool create_on_use, boo
   if (i < 0 || i >= 26) return;
   std::string root = host_dir;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  g_drives[i] = Drive{root, create_on_use, read_only, {}};
+  g_drives[i] = Drive{root, create_on_use, read_only, {}, nullptr, nullptr};
+}
+
+bool drive_map_image(char letter, const std::string& image_path, std::string* why) {
+  int i = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  if (i < 0 || i >= 26) return false;
+  std::shared_ptr<IsoImage> image = IsoImage::open(image_path, why);
+  if (!image) return false;
+  g_drives[i] = Drive{"", false, true, {}, std::move(image), nullptr};
+  return true;
 }
 
 void drives_setup(const MachineConfig& config) {
@@ -105,8 +186,14 @@ void drives_setup(const MachineConfig& config) {
   // zumbel's own tools on Z:, where the DOS search path finds them; a Z: the user maps wins.
   if (!config.tool_dir.empty() && !drive_mapped('Z' - 'A') && is_dir(config.tool_dir + "/drive-z"))
     drive_map('Z', config.tool_dir + "/drive-z", false, true);
-  drive_map(config.cd_drive, config.cd_dir);
   g_current = std::toupper(static_cast<unsigned char>(config.cd_drive)) - 'A';
+  // An image starts at its root: no host directory lies inside it.
+  struct stat st {};
+  if (::stat(config.cd_dir.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    drive_map_image(config.cd_drive, config.cd_dir);
+    return;
+  }
+  drive_map(config.cd_drive, config.cd_dir);
 
   // The program starts in the CD's current directory: the host's when it lies inside the CD.
   std::string root = g_drives[g_current].host_root;
@@ -134,11 +221,18 @@ void drives_setup(const MachineConfig& config) {
   }
 }
 
-bool drive_mapped(int drive) {
-  return drive >= 0 && drive < 26 && !g_drives[drive].host_root.empty();
-}
+bool drive_mapped(int drive) { return drive >= 0 && drive < 26 && g_drives[drive].mapped(); }
+
 std::string drive_host_root(int drive) {
-  return drive_mapped(drive) ? g_drives[drive].host_root : "";
+  if (!drive_mapped(drive)) return "";
+  Drive& d = g_drives[drive];
+  if (!d.image) return d.host_root;
+  if (!d.cache) d.cache = std::make_unique<IsoCache>(*d.image);
+  return d.cache->root();
+}
+
+std::shared_ptr<IsoImage> drive_image(int drive) {
+  return drive_mapped(drive) ? g_drives[drive].image : nullptr;
 }
 
 bool drive_read_only(int drive) { return drive_mapped(drive) && g_drives[drive].read_only; }
@@ -226,6 +320,28 @@ std::optional<ResolvedPath> dos_resolve(const char* dos_path) {
 
   ResolvedPath out;
   out.drive = drive;
+  if (d->image) {
+    out.exists = true;  // the root, until a name is not found
+    for (size_t i = 0; i < comps.size(); ++i) {
+      const std::vector<IsoEntry>* list = d->image->list(out.image_path);
+      const IsoEntry* e =
+          list ? find_image_entry(*list, comps[i], cp850::to_utf8(comps[i])) : nullptr;
+      const bool last = i + 1 == comps.size();
+      if (!e || (!last && !e->is_dir)) {
+        if (!last) return std::nullopt;
+        out.exists = false;
+        out.entry.reset();
+        out.image_path += (out.image_path.empty() ? "" : "/") + cp850::to_utf8(comps[i]);
+      } else {
+        out.entry = *e;
+        out.image_path += (out.image_path.empty() ? "" : "/") + e->name;
+      }
+      if (!out.dos_dir.empty()) out.dos_dir += '\\';
+      out.dos_dir += cp850::to_upper(comps[i]);
+    }
+    if (3 + out.dos_dir.size() >= kMaxPath) return std::nullopt;
+    return out;
+  }
   std::string host = d->host_root;
   for (size_t i = 0; i < comps.size(); ++i) {
     std::string utf8 = cp850::to_utf8(comps[i]);
@@ -249,17 +365,56 @@ std::optional<ResolvedPath> dos_resolve(const char* dos_path) {
 
 int dos_chdir(const char* dos_path) {
   auto r = dos_resolve(dos_path);
-  if (!r || !is_dir(r->host)) return -1;
-  std::vector<std::string> comps;
-  size_t b = 0;
-  const std::string& s = r->dos_dir;
-  for (size_t i = 0; i <= s.size(); ++i)
-    if (i == s.size() || s[i] == '\\') {
-      if (i > b) comps.push_back(s.substr(b, i - b));
-      b = i + 1;
-    }
-  g_drives[r->drive].cwd = comps;
+  if (!r || !dos_node_info(*r).is_dir) return -1;
+  g_drives[r->drive].cwd = components(r->dos_dir);
   return 0;
+}
+
+NodeInfo dos_node_info(const ResolvedPath& r) {
+  if (!drive_image(r.drive)) return host_node_info(r.host, drive_read_only(r.drive));
+  if (!r.exists) return {};
+  if (r.entry) return image_node_info(*r.entry);
+  NodeInfo root;
+  root.exists = root.is_dir = true;
+  return root;
+}
+
+std::vector<DirEntry> dos_list_dir(const ResolvedPath& dir) {
+  std::vector<DirEntry> out;
+  if (std::shared_ptr<IsoImage> image = drive_image(dir.drive)) {
+    if (!dos_node_info(dir).is_dir) return out;
+    if (const std::vector<IsoEntry>* list = image->list(dir.image_path))
+      for (const IsoEntry& e : *list) out.push_back({e.name, image_node_info(e)});
+    return out;
+  }
+  DIR* d = ::opendir(dir.host.c_str());
+  if (!d) return out;
+  const bool read_only = drive_read_only(dir.drive);
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    NodeInfo info = host_node_info(dir.host + "/" + name, read_only);
+    if (info.exists) out.push_back({name, info});
+  }
+  ::closedir(d);
+  return out;
+}
+
+std::string dos_host_copy(const ResolvedPath& r, bool with_tree, std::string* why) {
+  if (!drive_mapped(r.drive)) return "";
+  Drive& d = g_drives[r.drive];
+  if (!d.image) return r.host;
+  if (!r.exists) {
+    if (why) *why = "not on the CD";
+    return "";
+  }
+  if (!d.cache) d.cache = std::make_unique<IsoCache>(*d.image);
+  const bool dir = !r.entry || r.entry->is_dir;
+  return d.cache->copy(r.image_path,
+                       !dir        ? IsoCache::Depth::Node
+                       : with_tree ? IsoCache::Depth::Tree
+                                   : IsoCache::Depth::Files,
+                       why);
 }
 
 }  // namespace pc

@@ -1,5 +1,6 @@
-// The DOS file system over host directories: a drive table (letter -> host directory), the
-// current drive and a current directory per drive, and DOS path to host path mapping.
+// The DOS file system over host directories: a drive table (letter -> host directory, or an
+// ISO 9660 image for the CD drive), the current drive and a current directory per drive, and
+// DOS path to host path mapping.
 //
 // DOS paths take a drive letter or not, backslashes (a "/" is taken as "\"), and are matched
 // against host names without regard to case (code page 850's upper-casing); new files keep the
@@ -8,9 +9,14 @@
 // drive's directory.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/dos/isofs.h"
 
 namespace pc {
 
@@ -21,10 +27,17 @@ void drives_setup(const MachineConfig& config);
 // removed directories, deleted files.
 void drive_map(char letter, const std::string& host_dir, bool create_on_use = false,
                bool read_only = false);
+// A drive that is an ISO 9660 image, read-only, its names looked up in the image (see isofs.h).
+// False, and *why says why, when the file is no image that can be read.
+bool drive_map_image(char letter, const std::string& image_path, std::string* why = nullptr);
 void drives_clear();
-bool drive_mapped(int drive);            // 0 = A:
-std::string drive_host_root(int drive);  // "" when not mapped
+bool drive_mapped(int drive);  // 0 = A:
+// The host directory of the drive; for an image, the private directory its copies for host
+// programs go to (made now; see dos_host_copy). "" when not mapped.
+std::string drive_host_root(int drive);
 bool drive_read_only(int drive);
+// The image of an image drive; nullptr for others.
+std::shared_ptr<IsoImage> drive_image(int drive);
 
 int dos_current_drive();  // 0 = A:
 bool dos_set_current_drive(int drive);
@@ -35,9 +48,38 @@ std::string dos_current_dir(int drive);
 struct ResolvedPath {
   int drive = 0;
   std::string dos_dir;  // the normalised DOS path on that drive, without leading backslash
-  std::string host;     // the host path (existing components carry their host spelling)
+  // The host path (existing components carry their host spelling); "" on an image drive,
+  // whose nodes reach the host through dos_host_copy.
+  std::string host;
   bool exists = false;
+  // On an image drive: the image's path of the node (its names joined with "/", "" the root),
+  // and its entry when it is a file or a directory other than the root.
+  std::string image_path;
+  std::optional<IsoEntry> entry;
 };
+
+// What DOS tells of a node: found or not, directory or file (regular: a file a program can be
+// loaded from), size, time, and whether it can be written (never on an image).
+struct NodeInfo {
+  bool exists = false, is_dir = false, regular = false, writable = false;
+  uint32_t size = 0;
+  uint16_t dos_time = 0, dos_date = 0;
+};
+NodeInfo dos_node_info(const ResolvedPath& r);
+
+// The entries of a directory as the host or the image names them (UTF-8), with what DOS tells
+// of each; empty when it is no directory.
+struct DirEntry {
+  std::string name;
+  NodeInfo info;
+};
+std::vector<DirEntry> dos_list_dir(const ResolvedPath& dir);
+
+// The host path of a node for a host program: the node itself on a directory drive; on an image
+// drive a copy in the drive's private directory, made now (see isocache.h): a file; a directory
+// with everything below it (with_tree), else with its files. "" when it cannot be had (*why
+// says why).
+std::string dos_host_copy(const ResolvedPath& r, bool with_tree, std::string* why = nullptr);
 
 // Maps a DOS path (code page 850 bytes) to the host. Fails when the drive is not mapped, a
 // directory on the way does not exist, or DOS refuses the path (see dos_file_name; a colon

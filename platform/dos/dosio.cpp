@@ -17,11 +17,12 @@
 #include "platform/dos/conio.h"
 #include "platform/dos/dosfs.h"
 #include "platform/dos/faults.h"
+#include "platform/dos/isofs.h"
 
 namespace dos {
 
 struct FILE {
-  enum Kind { Host, Console, Printer } kind;
+  enum Kind { Host, Console, Printer, Image } kind;
   std::FILE* host = nullptr;
   int handle = -1;
   std::string host_path;
@@ -29,6 +30,11 @@ struct FILE {
   bool append = false;
   bool reported = false;  // a failure named on standard error, once per open file
   int drive = -1;
+  // A file of a CD image: read where the image holds it.
+  std::shared_ptr<pc::IsoImage> image = nullptr;
+  pc::IsoEntry entry{};
+  uint64_t pos = 0;
+  bool eof = false;
 };
 
 namespace {
@@ -151,8 +157,29 @@ void write_stream(FILE* f, const char* p, size_t n) {
     pc::console_write(p, n, true);
   else if (f->kind == FILE::Printer) {
     if (g_printer) g_printer(p, n);
-  } else
+  } else if (f->kind == FILE::Host)
     write_host(f, p, n);
+}
+
+// Bytes of an image's file from the stream's position, cut short where a fault says so.
+size_t read_image(FILE* f, void* buf, size_t n) {
+  if (pc::fault_read_cut()) n = std::min<size_t>(n, pc::fault_read_left(static_cast<long>(f->pos)));
+  size_t got = f->image->read(f->entry, f->pos, buf, n);
+  f->pos += got;
+  if (got < n) f->eof = true;
+  return got;
+}
+
+FILE* open_image(const pc::ResolvedPath& r) {
+  if (!r.exists || !r.entry || r.entry->is_dir) return nullptr;
+  std::shared_ptr<pc::IsoImage> image = pc::drive_image(r.drive);
+  // A file the image was cut short of cannot be opened, as a disc that cannot be read.
+  if (!image || !image->holds(*r.entry)) return nullptr;
+  auto* f = new FILE{FILE::Image, nullptr, g_next_handle++, {}, true, false, false, r.drive};
+  f->image = std::move(image);
+  f->entry = *r.entry;
+  g_handles[f->handle] = f;
+  return f;
 }
 
 }  // namespace
@@ -181,13 +208,14 @@ FILE* fopen(const char* path, const char* mode) {
   auto r = pc::dos_resolve(path);
   if (!r) return nullptr;
   if (host_mode != "rb" && pc::drive_read_only(r->drive)) return nullptr;
+  if (pc::drive_image(r->drive)) return open_image(*r);
   struct stat st {};
   if (::stat(r->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
   std::FILE* h = std::fopen(r->host.c_str(), host_mode.c_str());
   if (!h) return nullptr;
   const bool readable = host_mode[0] == 'r' || host_mode.find('+') != std::string::npos;
-  auto* f = new FILE{FILE::Host, h,     g_next_handle++, r->host, readable, host_mode[0] == 'a',
-                     false,      r->drive};
+  auto* f = new FILE{FILE::Host,          h,     g_next_handle++, r->host, readable,
+                     host_mode[0] == 'a', false, r->drive};
   g_handles[f->handle] = f;
   return f;
 }
@@ -197,6 +225,11 @@ void close_all_files() {
 }
 
 int fclose(FILE* f) {
+  if (f && f->kind == FILE::Image) {
+    g_handles.erase(f->handle);
+    delete f;
+    return 0;
+  }
   if (!f || f->kind != FILE::Host) return -1;
   int rc = std::fclose(f->host);
   if (rc != 0) report(f, errno);
@@ -206,6 +239,7 @@ int fclose(FILE* f) {
 }
 
 size_t fread(void* buf, size_t size, size_t n, FILE* f) {
+  if (f && f->kind == FILE::Image) return size == 0 ? 0 : read_image(f, buf, size * n) / size;
   if (!f || f->kind != FILE::Host) return 0;
   // Cut short for a test: only the whole items before the cut come.
   if (pc::fault_read_cut() && size > 0)
@@ -214,7 +248,7 @@ size_t fread(void* buf, size_t size, size_t n, FILE* f) {
 }
 
 size_t fwrite(const void* buf, size_t size, size_t n, FILE* f) {
-  if (!f) return 0;
+  if (!f || f->kind == FILE::Image) return 0;
   if (f->kind != FILE::Host) {
     write_stream(f, static_cast<const char*>(buf), size * n);
     return n;
@@ -223,17 +257,37 @@ size_t fwrite(const void* buf, size_t size, size_t n, FILE* f) {
 }
 
 int fseek(FILE* f, long offset, int whence) {
+  if (f && f->kind == FILE::Image) {
+    const long from = whence == DOS_SEEK_CUR   ? static_cast<long>(f->pos)
+                      : whence == DOS_SEEK_END ? static_cast<long>(f->entry.size)
+                                               : 0;
+    if (offset < -from) return -1;
+    f->pos = static_cast<uint64_t>(from + offset);
+    f->eof = false;
+    return 0;
+  }
   if (!f || f->kind != FILE::Host) return -1;
   int w = whence == DOS_SEEK_CUR ? SEEK_CUR : whence == DOS_SEEK_END ? SEEK_END : SEEK_SET;
   return std::fseek(f->host, offset, w) == 0 ? 0 : -1;
 }
 
-long ftell(FILE* f) { return f && f->kind == FILE::Host ? std::ftell(f->host) : -1; }
+long ftell(FILE* f) {
+  if (f && f->kind == FILE::Image) return static_cast<long>(f->pos);
+  return f && f->kind == FILE::Host ? std::ftell(f->host) : -1;
+}
 void rewind(FILE* f) {
+  if (f && f->kind == FILE::Image) {
+    f->pos = 0;
+    f->eof = false;
+  }
   if (f && f->kind == FILE::Host) std::rewind(f->host);
 }
 
 int fgetc(FILE* f) {
+  if (f && f->kind == FILE::Image) {
+    unsigned char b = 0;
+    return read_image(f, &b, 1) == 1 ? b : -1;
+  }
   if (!f || f->kind != FILE::Host) return -1;
   if (pc::fault_read_cut() && pc::fault_read_left(std::ftell(f->host)) == 0) return -1;
   return std::fgetc(f->host);
@@ -251,7 +305,10 @@ int fputc(int c, FILE* f) {
   return fwrite(&b, 1, 1, f) == 1 ? (c & 0xFF) : -1;
 }
 
-int feof(FILE* f) { return f && f->kind == FILE::Host ? std::feof(f->host) : 0; }
+int feof(FILE* f) {
+  if (f && f->kind == FILE::Image) return f->eof;
+  return f && f->kind == FILE::Host ? std::feof(f->host) : 0;
+}
 int fflush(FILE* f) { return f && f->kind == FILE::Host ? std::fflush(f->host) : 0; }
 int fileno(FILE* f) { return f ? f->handle : -1; }
 
@@ -285,8 +342,7 @@ int access(const char* path, int mode) {
   if (!path || !*path || (path[1] == ':' && path[2] == 0)) return -1;
   auto r = pc::dos_resolve(path);
   if (!r || !r->exists) return -1;
-  if (mode & 2)
-    return !pc::drive_read_only(r->drive) && ::access(r->host.c_str(), W_OK) == 0 ? 0 : -1;
+  if (mode & 2) return pc::dos_node_info(*r).writable ? 0 : -1;
   return 0;
 }
 
@@ -301,6 +357,7 @@ int unlink(const char* path) {
 long filelength(int handle) {
   auto it = dos::g_handles.find(handle);
   if (it == dos::g_handles.end()) return -1;
+  if (it->second->kind == dos::FILE::Image) return static_cast<long>(it->second->entry.size);
   std::FILE* h = it->second->host;
   std::fflush(h);
   struct stat st {};

@@ -1,8 +1,8 @@
 #include "platform/dos/process.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +35,7 @@ uint16_t word_at(const std::string& b, size_t at) {
 }
 
 struct Found {
-  std::string host;
+  pc::ResolvedPath where;
   std::string dos_name;  // the name as DOS spells it, upper case
 };
 
@@ -52,10 +52,9 @@ std::optional<Found> find_program(const std::string& path) {
   }
   for (const std::string& t : tries) {
     auto r = dos_resolve(t.c_str());
-    struct stat st {};
-    if (!r || !r->exists || ::stat(r->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!r || !r->exists || !dos_node_info(*r).regular) continue;
     auto slash = r->dos_dir.rfind('\\');
-    return Found{r->host, slash == std::string::npos ? r->dos_dir : r->dos_dir.substr(slash + 1)};
+    return Found{*r, slash == std::string::npos ? r->dos_dir : r->dos_dir.substr(slash + 1)};
   }
   return std::nullopt;
 }
@@ -76,6 +75,37 @@ std::vector<std::string> child_environment() {
                     drive_host_root(d));
   env.push_back("ZUMBEL_CWD=" + cp850::to_utf8(dos_full_current_dir(dos_current_drive())));
   return env;
+}
+
+// What the child will look for on an image drive, copied out of the image beforehand: the
+// directory it runs in (with everything below it; only its files at the root, which would be
+// the whole disc) and every path on such a drive that its arguments name (a file; a directory,
+// or the directory of a wildcard, with everything below it, for the install tools' /S).
+bool copy_for_child(const std::vector<std::string>& dos_words, std::string* why) {
+  const int here = dos_current_drive();
+  if (drive_image(here)) {
+    auto r = dos_resolve(dos_full_current_dir(here).c_str());
+    if (!r || dos_host_copy(*r, !r->dos_dir.empty(), why).empty()) return false;
+  }
+  for (const std::string& w : dos_words) {
+    if (w.empty() || w[0] == '/' || w[0] == '-') continue;  // a switch
+    const bool lettered = w.size() >= 2 && w[1] == ':';
+    const int drive = lettered ? std::toupper(static_cast<unsigned char>(w[0])) - 'A' : here;
+    if (!drive_image(drive)) continue;
+    std::string path = w;
+    const auto last = path.find_last_of("\\/:");
+    const std::string name = last == std::string::npos ? path : path.substr(last + 1);
+    if (name.find_first_of("*?") != std::string::npos) {
+      path = last == std::string::npos ? "." : path.substr(0, last + 1);
+      if (path.size() > 1 && (path.back() == '\\' || path.back() == '/') &&
+          path[path.size() - 2] != ':')
+        path.pop_back();
+    }
+    auto r = dos_resolve(path.c_str());
+    if (!r || !r->exists) continue;  // not on the CD: the child says so itself
+    if (dos_host_copy(*r, true, why).empty()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -128,15 +158,22 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
   if (!found) return -1;
   const std::string& name = found->dos_name;
   const bool com = name.size() > 4 && name.compare(name.size() - 4, 4, ".COM") == 0;
-  const ProgramKind kind = program_kind(found->host.c_str(), com);
+  // A program on a CD image, and what it will look for there, are copied out for the host.
+  std::string why;
+  const std::string host = dos_host_copy(found->where, false, &why);
+  const std::vector<std::string> dos_words = host_words(tail);
+  if (host.empty() || !copy_for_child(dos_words, &why)) {
+    say("cannot start " + cp850::to_utf8(name) + " from the CD image (" + why + ")");
+    return -1;
+  }
+  const ProgramKind kind = program_kind(host.c_str(), com);
 
   HostChild child;
   std::vector<std::string> words;
-  for (const std::string& w : host_words(tail)) words.push_back(cp850::to_utf8(w));
+  for (const std::string& w : dos_words) words.push_back(cp850::to_utf8(w));
   if (kind == ProgramKind::Host) {
-    child.file = found->host;
-    child.argv.push_back(arg0 ? cp850::to_utf8(arg0)
-                              : found->host.substr(found->host.rfind('/') + 1));
+    child.file = host;
+    child.argv.push_back(arg0 ? cp850::to_utf8(arg0) : host.substr(host.rfind('/') + 1));
   } else if (kind == ProgramKind::Dos || kind == ProgramKind::Windows) {
     const MachineConfig& c = machine_config();
     const bool dos = kind == ProgramKind::Dos;
@@ -155,13 +192,13 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
       return -1;
     }
     child.argv = runner;
-    child.argv.push_back(found->host);
+    child.argv.push_back(host);
   } else {
     return -1;
   }
   child.argv.insert(child.argv.end(), words.begin(), words.end());
   auto here = dos_resolve(dos_full_current_dir(dos_current_drive()).c_str());
-  if (here) child.cwd = here->host;
+  if (here) child.cwd = dos_host_copy(*here, false);
   child.env = child_environment();
 
   int err = 0;

@@ -1,12 +1,15 @@
 #include "platform/machine/drive_checks.h"
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/dos/isofs.h"
 
 namespace pc {
 namespace {
@@ -29,8 +32,9 @@ bool holds(const std::string& dir, const char* name) {
   while (dirent* e = ::readdir(d)) {
     const char* a = e->d_name;
     const char* b = name;
-    while (*a && *b && std::toupper(static_cast<unsigned char>(*a)) ==
-                           std::toupper(static_cast<unsigned char>(*b)))
+    while (*a && *b &&
+           std::toupper(static_cast<unsigned char>(*a)) ==
+               std::toupper(static_cast<unsigned char>(*b)))
       ++a, ++b;
     if (!*a && !*b) {
       found = true;
@@ -62,39 +66,77 @@ std::string c_drive_dir(const MachineConfig& config, bool* made_on_use) {
   return dir;
 }
 
+bool is_file(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A name at the root of an image, found without regard to case.
+bool image_holds(IsoImage& image, const char* name) {
+  if (const auto* root = image.list(""))
+    for (const IsoEntry& e : *root)
+      if (::strcasecmp(e.name.c_str(), name) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 bool check_cd_path(const MachineConfig& config, std::string* error) {
   const std::string& cd = config.cd_dir;
   if (is_dir(cd)) return true;
+  std::string why;
+  if (is_file(cd) && IsoImage::open(cd, &why)) return true;
   if (error)
-    *error = "the CD " + cd + (exists(cd) ? " is not a directory" : " does not exist") +
-             " (--cd names the directory that holds the CD's files)";
+    *error = "the CD " + cd +
+             (is_file(cd)  ? " is not an ISO 9660 image: " + why
+              : exists(cd) ? " is neither a directory nor an ISO 9660 image"
+                           : " does not exist") +
+             " (--cd names the directory that holds the CD's files, or an image of the CD)";
   return false;
 }
 
-std::string drive_warnings(const MachineConfig& config) {
+namespace {
+
+std::string cd_warning(const std::string& cd) {
   std::string out;
-  const std::string& cd = config.cd_dir;
+  if (is_file(cd)) {
+    auto image = IsoImage::open(cd, nullptr);
+    if (image && !image_holds(*image, "DATOS") && !image_holds(*image, "ZUMBEL2.IMG"))
+      out = "zumbel: warning: the image " + cd +
+            " holds neither DATOS nor ZUMBEL2.IMG: it is not a CD of ours\n";
+    return out;
+  }
   if (!holds(cd, "DATOS") && !holds(cd, "ZUMBEL2.IMG")) {
-    out += "zumbel: warning: " + cd + " holds neither DATOS nor ZUMBEL2.IMG: it is not a CD of ours";
+    out +=
+        "zumbel: warning: " + cd + " holds neither DATOS nor ZUMBEL2.IMG: it is not a CD of ours";
     // Started from the source tree, where the demo CD is one command away.
     if (exists(cd + "/scripts/run-demo.sh"))
       out += "; scripts/run-demo.sh builds the demo CD and opens it";
     out += "\n";
   }
+  return out;
+}
+
+}  // namespace
+
+std::string drive_warnings(const MachineConfig& config) {
+  std::string out = cd_warning(config.cd_dir);
   bool made_on_use = false;
   std::string c = c_drive_dir(config, &made_on_use);
   if (c.empty()) {
-    out += "zumbel: warning: no C: drive (neither HOME nor XDG_DATA_HOME is set): the options "
-           "will not be saved\n";
+    out +=
+        "zumbel: warning: no C: drive (neither HOME nor XDG_DATA_HOME is set): the options "
+        "will not be saved\n";
   } else if (exists(c) && !is_dir(c)) {
-    out += "zumbel: warning: C: is " + c + ", which is not a directory: the options will not be saved\n";
+    out += "zumbel: warning: C: is " + c +
+           ", which is not a directory: the options will not be saved\n";
   } else if (!exists(c) && !(made_on_use && make_dirs(c))) {
     out += "zumbel: warning: C: is " + c + ", which " +
-           (made_on_use ? "cannot be made" : "does not exist") + ": the options will not be saved\n";
+           (made_on_use ? "cannot be made" : "does not exist") +
+           ": the options will not be saved\n";
   } else if (::access(c.c_str(), W_OK) != 0) {
-    out += "zumbel: warning: C: is " + c + ", which cannot be written: the options will not be saved\n";
+    out += "zumbel: warning: C: is " + c +
+           ", which cannot be written: the options will not be saved\n";
   }
   return out;
 }

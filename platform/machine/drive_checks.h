@@ -8,11 +8,12 @@
 
 namespace pc {
 
-// The CD must be a directory: false, with the line to show, when it is missing or not one.
+// The CD must be a directory or an ISO 9660 image: false, with the line to show, when it is
+// missing or neither.
 bool check_cd_path(const MachineConfig& config, std::string* error);
 
-// Warnings, one line each (empty when all is well): a CD directory that holds neither DATOS nor
-// ZUMBEL2.IMG; a C: drive that cannot be made or written. The program goes on after them.
+// Warnings, one line each (empty when all is well): a CD (directory or image) that holds neither
+// DATOS nor ZUMBEL2.IMG; a C: drive that cannot be made or written. The program goes on after them.
 std::string drive_warnings(const MachineConfig& config);
 
 }  // namespace pc

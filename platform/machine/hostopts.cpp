@@ -32,6 +32,7 @@ std::string host_usage() {
          "\n"
          "Host options:\n"
          "  --cd DIR            host directory that is the root of the CD drive (default: .)\n"
+         "  --cd FILE.iso       an ISO 9660 image of the disc as the CD drive, read-only\n"
          "  --cd-drive L        letter of the CD drive, the current drive at start (default: E)\n"
          "  --drive L=DIR       map another drive letter to a host directory (repeatable);\n"
          "                      C: defaults to ${XDG_DATA_HOME:-~/.local/share}/zumbel/C\n"

@@ -15,7 +15,7 @@ class Backend;
 namespace pc {
 
 struct MachineConfig {
-  std::string cd_dir;  // host directory of the CD drive
+  std::string cd_dir;  // host directory of the CD drive, or an ISO 9660 image of it
   char cd_drive = 'E';
   std::vector<std::pair<char, std::string>> drives;  // --drive L=DIR, in order given
   std::string default_c_dir;                         // C: when no --drive C= (made on first use)

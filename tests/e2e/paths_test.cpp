@@ -19,7 +19,8 @@ TEST(Paths, ACdThatIsNoDirectoryIsRefusedBeforeAnythingStarts) {
   struct Case {
     std::string cd, said;
   } cases[] = {{t / "missing", t / "missing does not exist"},
-               {t / "cd.iso", t / "cd.iso is not a directory"}};
+               {t / "cd.iso", t / "cd.iso is not an ISO 9660 image: no ISO 9660 volume in it"},
+               {"/dev/null", "/dev/null is neither a directory nor an ISO 9660 image"}};
   for (const Case& k : cases) {
     // Without --headless too: no window is tried for a CD that is not there.
     for (bool headless : {true, false}) {
@@ -28,7 +29,8 @@ TEST(Paths, ACdThatIsNoDirectoryIsRefusedBeforeAnythingStarts) {
       e2e::Run r = e2e::run_zumbel(args);
       EXPECT_EQ(r.status, 2) << k.cd;
       EXPECT_EQ(r.err, "zumbel: the CD " + k.said +
-                           " (--cd names the directory that holds the CD's files)\n");
+                           " (--cd names the directory that holds the CD's files, or an image "
+                           "of the CD)\n");
       EXPECT_EQ(r.out, "");
     }
   }
