@@ -43,10 +43,18 @@ std::vector<Member> parse_zipinfo(const std::string& out) {
   std::vector<Member> members;
   std::istringstream in(out);
   std::string line;
+  long long announced = -1;
   while (std::getline(in, line)) {
-    if (line.size() < 10 || std::string("-dlbcps").find(line[0]) == std::string::npos) continue;
+    if (size_t at = line.find("number of entries: "); at != std::string::npos && announced < 0) {
+      announced = std::atoll(line.c_str() + at + 19);
+      continue;
+    }
     std::vector<std::string> w = words(line);
-    if (w.size() < 9 || w[0].size() != 10) continue;
+    // The attributes differ by the system that made it (Unix, FAT, "?" for none); the version
+    // ("2.0") and the size are always there.
+    if (w.size() < 9 || w[1].size() < 3 || !std::isdigit(static_cast<unsigned char>(w[1][0])) ||
+        w[1][1] != '.' || w[3].find_first_not_of("0123456789") != std::string::npos)
+      continue;
     // The name is what follows the eighth field (it may hold blanks).
     size_t pos = 0;
     for (int f = 0; f < 8; ++f) {
@@ -60,6 +68,9 @@ std::vector<Member> parse_zipinfo(const std::string& out) {
     m.encrypted = !w[4].empty() && std::isupper(static_cast<unsigned char>(w[4][0]));
     members.push_back(m);
   }
+  // Every member must have been understood, or the checks below would miss some.
+  if (announced < 0 || static_cast<size_t>(announced) != members.size())
+    throw Error("damaged or not an archive (its listing could not be read)");
   return members;
 }
 

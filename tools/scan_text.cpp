@@ -326,9 +326,6 @@ std::string first_name_line(const std::vector<std::string>& lines) {
     for (char c : raw)
       if (!(c == ' ' && (l.empty() || l.back() == ' '))) l += c;
     l = trim(l);
-    size_t alnum = 0;
-    for (unsigned char c : l) alnum += std::isalnum(c) || c >= 0xC0;
-    if (alnum == 0) continue;
     std::string up;
     for (unsigned char c : l) up += static_cast<char>(std::toupper(c));
     if (up == "README" || up == "LEEME" || up == "READ ME" || up == "README.TXT" ||
@@ -341,7 +338,8 @@ std::string first_name_line(const std::vector<std::string>& lines) {
     while (b > a && (is_box(u[b - 1]) || u[b - 1] == U'*' || u[b - 1] == U'=' || u[b - 1] == U' ' ||
                      u[b - 1] == U'|' || u[b - 1] == U'#'))
       --b;
-    return trim(to_utf8(u.substr(a, b - a)));
+    std::string name = trim(to_utf8(u.substr(a, b - a)));
+    if (!name.empty()) return name;
   }
   return "";
 }
