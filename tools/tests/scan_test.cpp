@@ -337,3 +337,47 @@ TEST(Scan, TheKeywordTableCanBeReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scan, ScreenshotsOfEachFormatBecomeTheViewersPicture) {
+  for (const char* p : {"ppmtogif", "ppmtobmp", "pnmtopng"})
+    if (!cdtest::have_program(p)) GTEST_SKIP() << "no " << p << " (netpbm)";
+  // 160 x 100, 40 colours: a 256-colour picture, enlarged four times to 640 x 400.
+  std::string ppm = "P6\n160 100\n255\n";
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 160; ++x) {
+      ppm += static_cast<char>((x / 4) * 6);
+      ppm += static_cast<char>(y < 50 ? 200 : 20);
+      ppm += static_cast<char>(90);
+    }
+  struct Case {
+    const char* ext;
+    const char* convert;  // from shot.ppm
+  } cases[] = {
+      {"GIF", "ppmtogif"}, {"BMP", "ppmtobmp"}, {"PNG", "pnmtopng"}, {"PCX", "ppmtopcx -8bit"}};
+  for (const Case& c : cases) {
+    cdtest::Scratch tmp;
+    put(tmp / "src/P/P.EXE", exe("MZ"));
+    put(tmp / "shot.ppm", ppm);
+    ASSERT_EQ(std::system((std::string(c.convert) + " " + q(tmp / "shot.ppm") + " > " +
+                           q(tmp / ("src/P/SHOT." + std::string(c.ext))) + " 2>/dev/null")
+                              .c_str()),
+              0)
+        << c.ext;
+    Scan s = scan(tmp, tmp / "src", tmp / "out");
+    ASSERT_EQ(s.run.status, 0) << c.ext << s.run.err;
+    EXPECT_TRUE(has(s.run.err, "pictures not converted: 0\n")) << c.ext << s.run.err;
+    EXPECT_EQ(s.entry("P")["Typo"]["T_Dibujo"], true) << c.ext;
+    cdtools::Indexed pic = cdtools::decode_pcx(cdtest::slurp(tmp / "out/imagenes/P.pcx"));
+    ASSERT_EQ(pic.w, 640) << c.ext;
+    ASSERT_EQ(pic.h, 480) << c.ext;
+    EXPECT_EQ(pic.palette.size(), 256u) << c.ext;
+    auto rgb = [&](int x, int y) { return pic.palette[pic.px[y * 640 + x]]; };
+    EXPECT_EQ(rgb(5, 100), (cdtools::Rgb{0, 200, 90})) << c.ext;
+    EXPECT_EQ(rgb(639, 400), (cdtools::Rgb{234, 20, 90})) << c.ext;
+    EXPECT_EQ(rgb(320, 20), (cdtools::Rgb{0, 0, 0})) << c.ext << ": the band above";
+  }
+}
+
+}  // namespace
