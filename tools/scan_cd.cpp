@@ -26,8 +26,8 @@ void put_file(const fs::path& from, const fs::path& to, bool link) {
   if (ec) throw Error(ec.message());
 }
 
-void copy_tree(const fs::path& from, const std::vector<Item>& items, const fs::path& to,
-               const std::string& rel, bool link, ScanContext& ctx, int depth) {
+void copy_tree(const std::vector<Item>& items, const fs::path& to, const std::string& rel,
+               bool link, ScanContext& ctx, int depth) {
   std::error_code ec;
   fs::create_directories(to, ec);
   if (ec) throw Error(to.string() + ": cannot create: " + ec.message());
@@ -39,7 +39,7 @@ void copy_tree(const fs::path& from, const std::vector<Item>& items, const fs::p
         ctx.report->skipped.push_back({where, "directories nested too deep"});
         continue;
       }
-      copy_tree(it.path, list_dir(it.path, where, ctx), to / it.dos, where, link, ctx, depth + 1);
+      copy_tree(list_dir(it.path, where, ctx), to / it.dos, where, link, ctx, depth + 1);
       continue;
     }
     try {
@@ -48,7 +48,6 @@ void copy_tree(const fs::path& from, const std::vector<Item>& items, const fs::p
       ctx.report->skipped.push_back({where, std::string("cannot be copied: ") + e.what()});
     }
   }
-  (void)from;
 }
 
 fs::path cd_path(const fs::path& cd, const std::string& cd_dir) {
@@ -82,7 +81,7 @@ void copy_program(const Found& f, const fs::path& cd, bool link, ScanContext& ct
     }
     return;
   }
-  copy_tree(e.path, f.top, to, e.rel, link, ctx, 0);
+  copy_tree(f.top, to, e.rel, link, ctx, 0);
 }
 
 void add_cd_furniture(const fs::path& cd, const std::string& data_dir,

@@ -195,7 +195,7 @@ TEST(Scan, AnIsoImageScansAsItsTree) {
   ASSERT_EQ(small.run.status, 0) << small.run.err;
   EXPECT_TRUE(has(small.run.err, "c.iso:")) << small.run.err;
   EXPECT_TRUE(has(small.run.err, "over the limit of 3 files")) << small.run.err;
-  // Nothing is left behind in the scratch area.
+  // A file that is neither is refused as a whole.
   Scan bad = scan(tmp, tmp / "src/JUEGOS/NAVES/OTRO.EXE", tmp / "out3");
   EXPECT_EQ(bad.run.status, 1);
   EXPECT_TRUE(has(bad.run.err, "neither a directory nor an ISO 9660 image")) << bad.run.err;
