@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "atomic_file.h"
@@ -12,6 +12,7 @@
 #include "pcx.h"
 #include "png_io.h"
 #include "quantize.h"
+#include "scan.h"
 #include "sndbank.h"
 #include "wav.h"
 
@@ -31,6 +32,13 @@ const char kUsage[] =
     "  zumbel-cd icons --extract ZUMBEL2.IMG DIR   the sheet's pieces back as those files\n"
     "  zumbel-cd sndbank A.wav ... (19 files) -o ZUMBEL.SND\n"
     "  zumbel-cd sndbank --list ZUMBEL.SND\n"
+    "  zumbel-cd scan SRC -o OUTDIR [--build] [--link] [--title TEXT] [--keywords FILE]\n"
+    "                 [--data DIR] [--tools DIR] [--max-unpack BYTES] [--max-files N]\n"
+    "                                              SRC: a directory of programs or an ISO 9660\n"
+    "                                              image; OUTDIR gets CD_D01.json ... (one per\n"
+    "                                              list and category) and imagenes/; --build\n"
+    "                                              makes the whole CD in OUTDIR/cd. Nothing in\n"
+    "                                              SRC is run; the report goes to standard error\n"
     "\n"
     "Catalog JSON: {\"Cabecera\": {...}, \"Programas\": [{\"Nombre\": ..., \"Typo\": {bits},\n"
     "\"Comentario\": [up to 32 lines], \"N_Img\", \"Dir_P\", \"Alt_Install\": {bits}, "
@@ -167,6 +175,41 @@ int sndbank(std::vector<std::string> args) {
   return 0;
 }
 
+long long to_count(const std::string& s) {
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (s.empty() || v < 1) throw Usage{};
+  // 512M, 64K: the usual shorthand for sizes.
+  std::string unit = end;
+  if (unit == "K" || unit == "k")
+    v <<= 10;
+  else if (unit == "M" || unit == "m")
+    v <<= 20;
+  else if (unit == "G" || unit == "g")
+    v <<= 30;
+  else if (!unit.empty())
+    throw Usage{};
+  return v;
+}
+
+int scan(std::vector<std::string> args) {
+  ScanOptions o;
+  o.out = take_option(args, "-o");
+  o.build = take_flag(args, "--build");
+  o.link = take_flag(args, "--link");
+  o.title = take_option(args, "--title");
+  o.keywords = take_option(args, "--keywords");
+  o.data_dir = take_option(args, "--data");
+  o.tool_dir = take_option(args, "--tools");
+  if (std::string v = take_option(args, "--max-unpack"); !v.empty())
+    o.limits.max_bytes = static_cast<uint64_t>(to_count(v));
+  if (std::string v = take_option(args, "--max-files"); !v.empty())
+    o.limits.max_files = static_cast<uint64_t>(to_count(v));
+  if (args.size() != 1 || o.out.empty()) throw Usage{};
+  o.src = args[0];
+  return run_scan(o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +222,7 @@ int main(int argc, char** argv) {
     if (cmd == "pcx") return pcx(args);
     if (cmd == "icons") return icons(args);
     if (cmd == "sndbank") return sndbank(args);
+    if (cmd == "scan") return scan(args);
     if (cmd == "--help" || cmd == "help") {
       std::fputs(kUsage, stdout);
       return 0;

@@ -1,0 +1,236 @@
+#include "scan.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "atomic_file.h"
+#include "catalog.h"
+#include "dos_names.h"
+#include "iso_image.h"
+#include "picture_in.h"
+#include "scan_cd.h"
+#include "scan_text.h"
+#include "scan_tree.h"
+
+namespace cdtools {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The scratch directory, gone however the scan ends.
+struct Scratch {
+  fs::path dir;
+  Scratch() {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zumbel-scan-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) throw Error("cannot make a scratch directory in " + tmpl);
+    dir = fs::canonical(tmpl);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+// The progress line: on a terminal only, at most ten times a second.
+class Progress {
+ public:
+  explicit Progress(bool on) : on_(on && ::isatty(2)) {}
+  void tick(const Report& r) {
+    if (!on_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + std::chrono::milliseconds(100);
+    std::fprintf(stderr, "\rscanning: %d directories, %d entries ", r.directories, r.entries);
+    shown_ = true;
+  }
+  void done() {
+    if (shown_) std::fputs("\r\033[K", stderr);
+  }
+
+ private:
+  bool on_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point next_{};
+};
+
+using ojson = nlohmann::ordered_json;
+
+ojson record(const Entry& e) {
+  ojson j;
+  j["Nombre"] = e.name;
+  j["Typo"] = {{"T_Dibujo", !e.n_img.empty()},
+               {"DOS_WINDOWS", e.windows},
+               {"Install", true},
+               {"Ejecutable", e.runnable},
+               {"Tipo_de_Programa", e.category}};
+  j["Comentario"] = e.comment;
+  j["N_Img"] = e.n_img;
+  j["Dir_P"] = "E:\\" + e.cd_dir;
+  j["Alt_Install"] = {{"Usar_VGA_COPY", false},
+                      {"Usar_ARJ", e.method == InstallMethod::Arj},
+                      {"Usar_ZIP", e.method == InstallMethod::Zip},
+                      {"Usar_LHA", false},
+                      {"Usar_XCopy", e.method == InstallMethod::Xcopy},
+                      {"Usar_Install_P", e.method == InstallMethod::Own},
+                      {"Manual_Automatico", false}};
+  j["N_Install"] = e.n_install;
+  j["N_Exe"] = e.n_exe;
+  return j;
+}
+
+std::string catalog_name(bool windows, int category) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "CD_%c%02d", windows ? 'W' : 'D', category);
+  return buf;
+}
+
+// The heading's 69 characters of code page 850: the title as far as it fits.
+std::string heading(const std::string& title, int category) {
+  bool cut = false;
+  return fit_name(title + " - " + category_name(category), 69, &cut);
+}
+
+std::string title_of(const std::string& src) {
+  std::string t = fs::path(src).lexically_normal().filename().string();
+  if (t.empty()) t = fs::path(src).lexically_normal().parent_path().filename().string();
+  if (size_t dot = t.rfind('.'); dot != std::string::npos && dot > 0) t.erase(dot);
+  std::string out;
+  for (unsigned char c : t)
+    out += (c < 0x80 && c >= 0x20) ? static_cast<char>(std::toupper(c)) : '_';
+  return out.empty() ? "CD" : out;
+}
+
+}  // namespace
+
+int run_scan(const ScanOptions& opts) {
+  const auto start = std::chrono::steady_clock::now();
+  Report report;
+  std::error_code ec;
+  if (!fs::exists(opts.src, ec)) throw Error(opts.src + ": no such file or directory");
+  const fs::path out = fs::absolute(opts.out).lexically_normal();
+  fs::create_directories(out, ec);
+  if (ec) throw Error(opts.out + ": cannot create: " + ec.message());
+  const fs::path out_canon = fs::canonical(out);
+
+  const std::string data_dir = opts.data_dir.empty() ? find_data_dir() : opts.data_dir;
+  const std::string table_file =
+      opts.keywords.empty() ? data_dir + "/categorias.txt" : opts.keywords;
+  const CategoryTable table = CategoryTable::parse(read_file(table_file), table_file);
+
+  Scratch scratch;
+  ScanContext ctx;
+  ctx.temp = scratch.dir;
+  ctx.table = &table;
+  ctx.limits = opts.limits;
+  ctx.report = &report;
+  if (fs::is_directory(opts.src)) {
+    ctx.root = fs::canonical(opts.src);
+    if (ctx.root == out_canon || (out_canon.string() + "/").starts_with(ctx.root.string() + "/"))
+      ctx.skip = out_canon;
+  } else if (looks_like_iso(opts.src)) {
+    ctx.root = scratch.dir / "iso";
+    fs::create_directories(ctx.root);
+    Problems skipped;
+    unpack_iso(opts.src, ctx.root.string(), opts.limits, &skipped);
+    for (auto& [p, why] : skipped)
+      report.skipped.push_back({fs::path(opts.src).filename().string() + ":" + p, why});
+  } else {
+    throw Error(opts.src + ": neither a directory nor an ISO 9660 image");
+  }
+
+  // A CD made by an earlier scan is made anew; anything else in the way is left alone.
+  const fs::path cd = out / "cd";
+  const fs::path stamp = out / ".zumbel-scan";
+  if (opts.build) {
+    if (fs::exists(cd) && !fs::is_empty(cd, ec)) {
+      if (!fs::exists(stamp))
+        throw Error(cd.string() + " exists and was not made by a scan: move it away");
+      fs::remove_all(cd, ec);
+    }
+    fs::create_directories(cd / "DATOS", ec);
+    write_file_atomic(stamp.string(),
+                      "made by zumbel-cd scan; its cd/ is remade by the next one\n");
+  }
+  const fs::path pictures = opts.build ? cd / "imagenes" : out / "imagenes";
+
+  std::map<std::string, std::vector<Entry>> catalogs;
+  std::map<std::string, DosNames> dirs;  // per directory of programs on the CD
+  DosNames images;
+  Progress progress(opts.progress);
+
+  walk_source(ctx, [&](Found& f) {
+    Entry& e = f.entry;
+    const std::string parent = std::string(e.windows ? "WIN\\" : "") + category_dir(e.category);
+    std::string own = fs::path(e.rel).filename().string();
+    if (e.lone_archive) own = fs::path(own).stem().string();
+    if (own.empty() || own == ".") own = title_of(opts.src);
+    // A directory of programs is named without an extension, so its stem alone is unique.
+    std::string bare;
+    for (char c : own)
+      if (c != '.') bare += c;
+    bool changed = false;
+    const std::string dos = dirs[parent].add(bare, &changed);
+    if (changed || dos != own) report.renamed.push_back({e.rel, parent + "\\" + dos});
+    e.cd_dir = parent + "\\" + dos;
+    if (!f.picture.empty()) {
+      try {
+        std::string pcx = screen_pcx(fit_screen(load_picture(f.picture.string())));
+        std::string img = dos_stem(images.add(dos + ".PCX"));
+        fs::create_directories(pictures, ec);
+        write_file_atomic((pictures / (img + ".pcx")).string(), pcx);
+        e.n_img = img;
+      } catch (const Error& err) {
+        report.pictures.push_back({f.picture_rel, err.what()});
+      }
+    }
+    if (opts.build) copy_program(f, cd, opts.link, ctx);
+    ++report.entries;
+    ++report.counts[static_cast<size_t>(e.category)][e.windows ? 1 : 0];
+    catalogs[catalog_name(e.windows, e.category)].push_back(e);
+    progress.tick(report);
+  });
+  progress.done();
+
+  // Catalogs of an earlier scan that this one has no programs for go.
+  static const std::regex kOurs("CD_[DW][0-9][0-9]\\.json");
+  for (const auto& f : fs::directory_iterator(out, ec))
+    if (std::regex_match(f.path().filename().string(), kOurs) &&
+        !catalogs.count(f.path().stem().string()))
+      fs::remove(f.path(), ec);
+  const std::string title = opts.title.empty() ? title_of(opts.src) : opts.title;
+  for (auto& [name, entries] : catalogs) {
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    ojson doc;
+    doc["Cabecera"] = {{"Nombre_del_Programa", heading(title, entries[0].category)},
+                       {"Comentario_Inicial", heading(title, entries[0].category)},
+                       {"VerHi", 1},
+                       {"VerLow", 0},
+                       {"Reservado", 0}};
+    ojson list = ojson::array();
+    for (const Entry& e : entries) list.push_back(record(e));
+    doc["Programas"] = list;
+    const std::string text = doc.dump(2) + "\n";
+    write_file_atomic((out / (name + ".json")).string(), text);
+    if (opts.build)
+      write_file_atomic((cd / "DATOS" / (name + ".dat")).string(), catalog_from_json(text));
+  }
+  if (opts.build)
+    add_cd_furniture(cd, data_dir, opts.tool_dir.empty() ? find_tool_dir() : opts.tool_dir);
+
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  print_report(report, opts.src, stderr);
+  std::fprintf(stderr, "catalogs: %zu in %s%s\n", catalogs.size(), out.c_str(),
+               opts.build ? (", the CD in " + cd.string()).c_str() : "");
+  return 0;
+}
+
+}  // namespace cdtools

@@ -1,0 +1,389 @@
+#include "scan_tree.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "atomic_file.h"
+#include "dos_names.h"
+#include "exe_header.h"
+#include "scan_text.h"
+
+namespace cdtools {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kNameField = 26;
+constexpr size_t kDescriptionBytes = 64 * 1024;  // more of a description is never shown
+constexpr int kMaxDepth = 24;
+
+std::string upper(const std::string& s) {
+  std::string u = s;
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+std::string ext_of(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? "" : upper(name.substr(dot));
+}
+std::string stem_of(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+std::string join(const std::string& rel, const std::string& name) {
+  return rel.empty() ? name : rel + "/" + name;
+}
+
+bool inside(const fs::path& p, const fs::path& root) {
+  auto rit = root.begin();
+  auto pit = p.begin();
+  for (; rit != root.end(); ++rit, ++pit)
+    if (pit == p.end() || *pit != *rit) return false;
+  return true;
+}
+
+// Description files, most telling first.
+int description_rank(const std::string& up) {
+  static const char* const kNames[] = {"FILE_ID.DIZ", "DESC.SDI",  "README",     "README.TXT",
+                                       "README.1ST",  "READ.ME",   "README.DOC", "LEEME",
+                                       "LEEME.TXT",   "LEAME.TXT", "LEEME.1ST"};
+  for (size_t i = 0; i < std::size(kNames); ++i)
+    if (up == kNames[i]) return static_cast<int>(i);
+  return -1;
+}
+bool is_installer(const std::string& up_stem) {
+  return up_stem == "INSTALL" || up_stem == "SETUP" || up_stem == "INSTALAR" ||
+         up_stem == "INSTALA";
+}
+bool is_exe_ext(const std::string& e) { return e == ".EXE" || e == ".COM" || e == ".BAT"; }
+bool is_picture_ext(const std::string& e) {
+  return e == ".PCX" || e == ".GIF" || e == ".BMP" || e == ".PNG";
+}
+
+// What a directory's own items offer.
+struct Survey {
+  const Item* description = nullptr;
+  int rank = 100;
+  std::vector<const Item*> exes, installers, zips, arjs, pictures;
+  std::vector<const Item*> dirs;
+};
+
+Survey survey(const std::vector<Item>& items) {
+  Survey s;
+  for (const Item& it : items) {
+    if (it.dir) {
+      s.dirs.push_back(&it);
+      continue;
+    }
+    const std::string up = upper(it.name), e = ext_of(it.name);
+    int r = description_rank(up);
+    if (r >= 0 && r < s.rank) s.description = &it, s.rank = r;
+    if (is_exe_ext(e))
+      (is_installer(upper(stem_of(it.name))) ? s.installers : s.exes).push_back(&it);
+    if (e == ".ZIP") s.zips.push_back(&it);
+    if (e == ".ARJ") s.arjs.push_back(&it);
+    if (is_picture_ext(e)) s.pictures.push_back(&it);
+  }
+  return s;
+}
+
+// The main executable: named like its directory, else the only one, else the largest (a .BAT
+// only when there is nothing else).
+const Item* main_exe(const Survey& s, const std::string& dir_name) {
+  if (s.exes.empty()) return nullptr;
+  const std::string want = upper(stem_of(dir_name));
+  for (const Item* it : s.exes) {
+    std::string st = upper(stem_of(it->name));
+    if (st == want || st == dos_stem(DosNames().add(dir_name))) return it;
+  }
+  if (s.exes.size() == 1) return s.exes[0];
+  const Item* best = nullptr;
+  for (const Item* it : s.exes) {
+    bool bat = ext_of(it->name) == ".BAT";
+    bool best_bat = best && ext_of(best->name) == ".BAT";
+    if (!best || (best_bat && !bat) || (bat == best_bat && it->size > best->size)) best = it;
+  }
+  return best;
+}
+
+void describe(Entry& e, const Item& desc, const std::string& rel, ScanContext& ctx) {
+  std::ifstream in(desc.path, std::ios::binary);
+  std::string bytes(kDescriptionBytes, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad() || (!in && in.gcount() == 0 && desc.size > 0)) {
+    ctx.report->skipped.push_back({join(rel, desc.name), "cannot be read"});
+    return;
+  }
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  Encoding enc = detect_encoding(bytes);
+  if (enc == Encoding::Unknown)
+    ctx.report->encodings.push_back({join(rel, desc.name), "its printable ASCII kept"});
+  std::vector<std::string> lines = clean_lines(bytes, enc);
+  std::string first = first_name_line(lines);
+  if (first.empty()) return;
+  e.described = true;
+  e.name = first;
+  // A README's first lines only: the rest is a manual.
+  if (description_rank(upper(desc.name)) >= 2 && lines.size() > 48) lines.resize(48);
+  e.comment = wrap_text(lines);
+}
+
+std::string scratch(ScanContext& ctx) {
+  fs::path p = ctx.temp / ("a" + std::to_string(++ctx.scratch_serial));
+  fs::create_directories(p);
+  return p.string();
+}
+
+// Unpacks an archive for its description and executables; reports it when it cannot be read.
+// Returns the directory that holds what it unpacked (its one top directory when it has one).
+std::string open_archive(const Item& a, const std::string& rel, ScanContext& ctx) {
+  std::string dir = scratch(ctx);
+  try {
+    unpack_archive(ext_of(a.name) == ".ARJ" ? ArchiveKind::Arj : ArchiveKind::Zip, a.path.string(),
+                   dir, ctx.limits);
+  } catch (const Error& err) {
+    ctx.report->archives.push_back({join(rel, a.name), err.what()});
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return "";
+  }
+  return dir;
+}
+
+struct Facts {
+  const Item* desc = nullptr;
+  const Item* exe = nullptr;
+  const Item* installer = nullptr;
+  fs::path picture;
+  std::string picture_rel;
+};
+
+// Fills from one directory's survey whatever is not known yet.
+void gather(Facts& f, const Survey& s, const std::string& dir_name, const std::string& rel) {
+  if (!f.desc) f.desc = s.description;
+  if (!f.exe) f.exe = main_exe(s, dir_name);
+  if (!f.installer && !s.installers.empty()) f.installer = s.installers[0];
+  if (f.picture.empty() && !s.pictures.empty()) {
+    f.picture = s.pictures[0]->path;
+    f.picture_rel = join(rel, s.pictures[0]->name);
+  }
+}
+
+void finish(Found& found, Facts& f, const std::string& source_name, ScanContext& ctx) {
+  Entry& e = found.entry;
+  if (f.desc) describe(e, *f.desc, e.rel, ctx);
+  if (!e.described) {
+    e.name = stem_of(source_name);
+    ctx.report->undescribed.push_back(e.rel);
+  }
+  bool cut = false;
+  std::string full = e.name;
+  e.name = fit_name(e.name, kNameField, &cut);
+  if (cut) ctx.report->names_cut.push_back({e.rel, "\"" + full + "\" -> \"" + e.name + "\""});
+  const Item* kind_from = f.exe ? f.exe : f.installer;
+  if (kind_from)
+    e.windows =
+        exe_kind_of_file(kind_from->path.string(), ext_of(kind_from->name)) == ExeKind::Windows;
+  if (f.exe) e.n_exe = dos_stem(f.exe->dos);
+  found.picture = f.picture;
+  found.picture_rel = f.picture_rel;
+  std::vector<std::string> dir_words;
+  for (const auto& part : fs::path(e.rel)) {
+    auto w = words_of(stem_of(part.string()));
+    dir_words.insert(dir_words.end(), w.begin(), w.end());
+  }
+  std::string text = e.name;
+  for (const std::string& l : e.comment) text += " " + l;
+  e.category = ctx.table->classify(dir_words, words_of(text));
+}
+
+// A directory that is a program, with everything under it.
+void take_directory(const fs::path& dir, const std::string& rel, std::vector<Item> items,
+                    ScanContext& ctx, const std::function<void(Found&)>& take) {
+  Found found;
+  Entry& e = found.entry;
+  e.rel = rel.empty() ? dir.filename().string() : rel;
+  e.path = dir.string();
+  const std::string name = fs::path(e.rel).filename().string();
+  Survey s = survey(items);
+  Facts f;
+  gather(f, s, name, rel);
+  e.runnable = f.exe != nullptr;
+  if (f.installer) {
+    e.method = InstallMethod::Own;
+    e.n_install = dos_stem(f.installer->dos);
+  } else if (s.exes.empty() && !s.zips.empty() && s.arjs.empty()) {
+    e.method = InstallMethod::Zip;
+  } else if (s.exes.empty() && s.arjs.empty() == false && s.zips.empty()) {
+    e.method = InstallMethod::Arj;
+  }
+  // A program packed in its directory: its archives tell what the directory does not.
+  std::vector<std::string> opened;
+  std::vector<std::vector<Item>> held;  // keeps the unpacked items alive until take returns
+  held.reserve(8);
+  if (s.exes.empty()) {
+    std::vector<const Item*> archives = s.zips;
+    archives.insert(archives.end(), s.arjs.begin(), s.arjs.end());
+    for (const Item* a : archives) {
+      if (f.desc && f.exe) break;
+      std::string dir_a = open_archive(*a, rel, ctx);
+      if (dir_a.empty()) continue;
+      opened.push_back(dir_a);
+      fs::path look = dir_a;
+      for (int depth = 0; depth < 3; ++depth) {
+        held.push_back(list_dir(look, join(rel, a->name), ctx));
+        Survey sa = survey(held.back());
+        gather(f, sa, name, join(rel, a->name));
+        if (sa.dirs.size() == 1 && sa.exes.empty() && !sa.description)
+          look = sa.dirs[0]->path;
+        else
+          break;
+      }
+    }
+  }
+  // A screenshot kept in a subdirectory (SHOTS\, IMAGES\) serves too.
+  if (f.picture.empty())
+    for (const Item* d : s.dirs) {
+      held.push_back(list_dir(d->path, join(rel, d->name), ctx));
+      Survey sd = survey(held.back());
+      if (!sd.pictures.empty()) {
+        f.picture = sd.pictures[0]->path;
+        f.picture_rel = join(join(rel, d->name), sd.pictures[0]->name);
+        break;
+      }
+    }
+  finish(found, f, name, ctx);
+  found.top = std::move(items);
+  take(found);
+  for (const std::string& d : opened) {
+    std::error_code ec;
+    fs::remove_all(d, ec);
+  }
+}
+
+// An archive standing alone: a program of its own, installed by unpacking it.
+void take_archive(const Item& a, const std::string& rel, ScanContext& ctx,
+                  const std::function<void(Found&)>& take) {
+  Found found;
+  Entry& e = found.entry;
+  e.rel = join(rel, a.name);
+  e.path = a.path.string();
+  e.lone_archive = true;
+  e.method = ext_of(a.name) == ".ARJ" ? InstallMethod::Arj : InstallMethod::Zip;
+  std::string dir = open_archive(a, rel, ctx);
+  if (dir.empty()) return;  // reported: nothing to say about it
+  Facts f;
+  std::vector<std::vector<Item>> held;
+  held.reserve(4);
+  fs::path look = dir;
+  for (int depth = 0; depth < 3; ++depth) {
+    held.push_back(list_dir(look, e.rel, ctx));
+    Survey s = survey(held.back());
+    gather(f, s, a.name, e.rel);
+    if (s.dirs.size() == 1 && s.exes.empty() && !s.description)
+      look = s.dirs[0]->path;
+    else
+      break;
+  }
+  finish(found, f, a.name, ctx);
+  take(found);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+void walk(const fs::path& dir, const std::string& rel, int depth, ScanContext& ctx,
+          const std::function<void(Found&)>& take) {
+  if (depth > kMaxDepth) {
+    ctx.report->skipped.push_back({rel, "directories nested too deep"});
+    return;
+  }
+  ++ctx.report->directories;
+  std::vector<Item> items = list_dir(dir, rel, ctx);
+  Survey s = survey(items);
+  bool program = !s.exes.empty() || !s.installers.empty() ||
+                 (s.description && (!s.zips.empty() || !s.arjs.empty()));
+  if (program) {
+    for (const Item& it : items) ctx.report->files += !it.dir;
+    take_directory(dir, rel, std::move(items), ctx, take);
+    return;
+  }
+  for (const Item& it : items) {
+    if (it.dir) continue;
+    ++ctx.report->files;
+    std::string e = ext_of(it.name);
+    if (e == ".ZIP" || e == ".ARJ") take_archive(it, rel, ctx, take);
+  }
+  for (const Item& it : items)
+    if (it.dir) walk(it.path, join(rel, it.name), depth + 1, ctx, take);
+}
+
+}  // namespace
+
+std::vector<Item> list_dir(const fs::path& dir, const std::string& rel, ScanContext& ctx) {
+  std::vector<Item> items;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) {
+    ctx.report->skipped.push_back({rel.empty() ? "." : rel, "cannot be read: " + ec.message()});
+    return items;
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path p = it->path();
+    const std::string name = p.filename().string();
+    const std::string where = join(rel, name);
+    Item item;
+    item.name = name;
+    item.path = p;
+    fs::file_status st = it->symlink_status(ec);
+    if (ec) continue;
+    if (fs::is_symlink(st)) {
+      fs::path target = fs::canonical(p, ec);
+      if (ec) {
+        ctx.report->skipped.push_back({where, "symbolic link to nothing"});
+        continue;
+      }
+      // Links are followed only to files inside the source (or, for what an archive or image
+      // held, inside the scratch directory); a link to a directory could loop.
+      bool ok = inside(target, ctx.root) ||
+                (!ctx.temp.empty() && inside(dir, ctx.temp) && inside(target, ctx.temp));
+      if (!ok) {
+        ctx.report->skipped.push_back({where, "symbolic link leaving the source (not followed)"});
+        continue;
+      }
+      st = fs::status(target, ec);
+      if (fs::is_directory(st)) {
+        ctx.report->skipped.push_back({where, "symbolic link to a directory (not followed)"});
+        continue;
+      }
+      item.path = target;
+    }
+    if (fs::is_directory(st)) {
+      if (!ctx.skip.empty() && fs::weakly_canonical(p, ec) == ctx.skip) continue;
+      item.dir = true;
+    } else if (fs::is_regular_file(st)) {
+      if (::access(item.path.c_str(), R_OK) != 0) {
+        ctx.report->skipped.push_back({where, "cannot be read"});
+        continue;
+      }
+      item.size = fs::file_size(item.path, ec);
+    } else {
+      ctx.report->skipped.push_back({where, "not a file or directory"});
+      continue;
+    }
+    items.push_back(std::move(item));
+  }
+  std::sort(items.begin(), items.end(),
+            [](const Item& a, const Item& b) { return a.name < b.name; });
+  DosNames names;
+  for (Item& i : items) i.dos = names.add(i.name);
+  return items;
+}
+
+void walk_source(ScanContext& ctx, const std::function<void(Found&)>& take) {
+  walk(ctx.root, "", 0, ctx, take);
+}
+
+}  // namespace cdtools

@@ -1,0 +1,50 @@
+// The scan's walk over the source: which directories and archives are programs, and what each
+// one's files say about it (its name, comment, executables, install method, picture).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "categories.h"
+#include "scan.h"
+
+namespace cdtools {
+
+// A file or directory of the source, with its 8.3 name among its siblings.
+struct Item {
+  std::string name, dos;
+  std::filesystem::path path;  // where its bytes are (a link's target)
+  bool dir = false;
+  uint64_t size = 0;
+};
+
+struct ScanContext {
+  std::filesystem::path root;  // the source, canonical
+  std::filesystem::path skip;  // the output directory when it lies inside the source
+  std::filesystem::path temp;  // private scratch directory
+  const CategoryTable* table = nullptr;
+  UnpackLimits limits;
+  Report* report = nullptr;
+  int scratch_serial = 0;
+};
+
+// A directory's entries, sorted, with their 8.3 names; links that leave the source, links to
+// directories, unreadable and special files are reported under rel and left out.
+std::vector<Item> list_dir(const std::filesystem::path& dir, const std::string& rel,
+                           ScanContext& ctx);
+
+// What the scan knows of one program before it is placed on the CD.
+struct Found {
+  Entry entry;
+  std::vector<Item> top;          // its directory's own items (for copying); empty for an archive
+  std::filesystem::path picture;  // a screenshot to convert, if any (may lie in the scratch dir)
+  std::string picture_rel;
+};
+
+// Walks the source, calling `take` for each program as soon as it is known (its scratch files
+// live until take returns).
+void walk_source(ScanContext& ctx, const std::function<void(Found&)>& take);
+
+}  // namespace cdtools
