@@ -21,13 +21,6 @@ struct Region {
   bool contiene(int d, int a) const { return d >= d_min && d <= d_max && a >= a_min && a <= a_max; }
 };
 
-// Icon k = 6 * row group + column group; groups step by 48 from the top right.
-Region Celda(int k) {
-  const int d_max = 318 - 48 * (k % 6);
-  const int a_max = 198 - 48 * (k / 6);
-  return {d_max - 46, d_max, a_max - 46, a_max};
-}
-
 constexpr Region kMarcos[4] = {
     {180, 199, 12, 31},  // P_Raton1
     {201, 220, 12, 31},  // P_Raton2
@@ -63,12 +56,22 @@ struct Destinos {
   int marco[4]{};        // next byte of each pointer frame
 };
 
+// The icon whose cell holds (d, a), or -1. Icon k = 6 * row group + column group; the groups
+// step by 48 from the top right, and cell k spans d from 318 - 48 (k % 6) down by 46 and a from
+// 198 - 48 (k / 6) down by 46. Worked out from the grid instead of trying the eighteen cells in
+// turn for each of the sheet's 64,000 pixels (the same answer: no two cells overlap).
+int Icono_En(int d, int a) {
+  const int od = 318 - d, oa = 198 - a;
+  if (od < 0 || oa < 0 || od % 48 > 46 || oa % 48 > 46) return -1;
+  const int k = 6 * (oa / 48) + od / 48;
+  return od / 48 < 6 && k < kIconos ? k : -1;
+}
+
 void Encamina(int d, int a, uint8_t c, Destinos& siguiente) {
-  for (int k = 0; k < kIconos; ++k)
-    if (Celda(k).contiene(d, a)) {
-      if (siguiente.icono[k] < kBytesIcono) Icono[k * kBytesIcono + siguiente.icono[k]++] = c;
-      return;
-    }
+  if (const int k = Icono_En(d, a); k >= 0) {
+    if (siguiente.icono[k] < kBytesIcono) Icono[k * kBytesIcono + siguiente.icono[k]++] = c;
+    return;
+  }
   for (int n = 0; n < 4; ++n)
     if (kMarcos[n].contiene(d, a)) {
       uint8_t* m = Marco(n);

@@ -78,6 +78,8 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  // For the start-up benchmark: the process ends once the first picture is shown.
+  if (const char* v = std::getenv("ZUMBEL_EXIT_AT_FIRST_PICTURE")) cmd.config.exit_at_first_picture = *v != 0;
   std::fputs(pc::drive_warnings(cmd.config).c_str(), stderr);
   pc::machine_boot(cmd.config, std::move(backend));
   pc::signals_install();

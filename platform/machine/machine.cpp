@@ -171,6 +171,13 @@ void machine_wait_until_us(uint64_t t_us) {
   notify_clock();
 }
 
+void machine_picture_shown() {
+  if (!g_config.exit_at_first_picture) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "zumbel: first picture shown\n");
+  std::_Exit(0);
+}
+
 void machine_add_clock_listener(ClockListener listener) { g_listeners.push_back(listener); }
 
 bool machine_sound_playing() { return timer_vector() != nullptr; }

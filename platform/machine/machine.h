@@ -41,6 +41,7 @@ struct MachineConfig {
   int scale = 0;  // 0: the largest that fits the screen, at most 2
   bool fullscreen = false;
   std::string renderer = "auto";  // --renderer: auto, software or gpu
+  bool exit_at_first_picture = false;  // ZUMBEL_EXIT_AT_FIRST_PICTURE, for start-up benchmarks
 };
 
 // Powers the machine on: drives, BIOS data, devices and drivers, with the given host backend.
@@ -64,6 +65,11 @@ void machine_wait_until_us(uint64_t t_us);
 
 // Devices that run on the clock (the timer, the display's retrace) are told when time passed.
 using ClockListener = void (*)(uint64_t now_us);
+// The display has just shown a picture in a graphics mode with some colour in it (the first step
+// of the start-up's fade-in, at the first call): with exit_at_first_picture the process ends
+// here, so that a benchmark can time exec to the first frame.
+void machine_picture_shown();
+
 void machine_add_clock_listener(ClockListener listener);
 
 // True while a sound plays (a routine of the program's own is on the timer vector).

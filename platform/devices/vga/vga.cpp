@@ -3,6 +3,7 @@
 // tells a window when to show the picture again.
 #include "platform/devices/vga/vga.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bios/realmem.h"
@@ -75,6 +76,9 @@ void on_clock(uint64_t now_us) {
   if (g_generation == g_shown_generation || !machine_booted()) return;
   g_shown_generation = g_generation;
   machine_backend().display_changed();
+  if (g_mode != kModeText80x25 &&
+      std::any_of(g_dac, g_dac + sizeof g_dac, [](uint8_t c) { return c != 0; }))
+    machine_picture_shown();
 }
 
 }  // namespace
