@@ -88,6 +88,7 @@ TEST_F(Printing, TheListStaysWhereItWas) {
 TEST_F(Printing, WithoutMemoryForTheNoticeThePrintGoesOnUnchanged) {
   boot(out / "with", catalog(numbered(3)));
   Imprime_Lista(0);
+  Cierra_Ficha_CD_in();  // the second screen opens its own
   m.reset();
   boot(out / "without", catalog(numbered(3)));
   std::vector<uint8_t> before(pc::vga_framebuffer(), pc::vga_framebuffer() + 640 * 480);
