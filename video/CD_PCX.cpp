@@ -92,12 +92,6 @@ static void Fin_Ventana(Ventana& v) {
   v.quedan = Bytes_Del_Banco(v.banco);
 }
 
-static inline void Pon_Pixel(Ventana& v, unsigned char color) {
-  if (v.quedan == 0) return;
-  *v.dir++ = color;
-  if (--v.quedan == 0) Fin_Ventana(v);
-}
-
 static inline void Pon_Pixeles(Ventana& v, unsigned char color, long cuenta) {
   while (cuenta > 0 && v.quedan > 0) {
     long n = cuenta < v.quedan ? cuenta : v.quedan;
