@@ -7,10 +7,11 @@
 // through the XMS driver each way) against a plain memcpy of the same bytes, and a 16-colour
 // picture decoded to the mode 12h planes against IMG_Load of the same file (made by ppmtopcx).
 //
-// Targets: decode <= 0.35 x IMG_Load (counter "vs_IMG_Load"), the 16-colour decode as well; a
-// fade <= 10 ms of CPU. The 16-colour decode is not there yet (about 6 x): its transfer changes
-// the map mask 1,920 times a picture, and each change remaps the 64 KB window onto another
-// plane (an mmap), and those remaps take nearly all of its time.
+// Anchors beside each decode: IMG_Load, ImageMagick's own decode of the file (its -bench, one
+// thread, counter "Magick_ms") and a memcpy of the 307,200-byte frame (BM_FrameMemcpy).
+//
+// Targets: the background decode <= 0.2 x IMG_Load (counter "vs_IMG_Load"), the 16-colour
+// decode <= 0.35 x; a fade <= 10 ms of CPU.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -88,6 +89,22 @@ Bench& bench() {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// ImageMagick reading the file and throwing the picture away, on one thread: milliseconds per
+// read, from the rate its -bench reports (0 when it cannot be run).
+double magick_ms(const std::string& path) {
+  const std::string cmd = std::string(ZUMBEL_CONVERT) + " -limit thread 1 -bench 40 '" + path +
+                          "' null: 2>&1";
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return 0;
+  char line[256];
+  double ips = 0;
+  while (std::fgets(line, sizeof line, p))
+    if (const char* at = std::strstr(line, "i "); at && std::strstr(line, "Performance"))
+      ips = std::atof(at + 2);
+  ::pclose(p);
+  return ips > 0 ? 1000.0 / ips : 0;
+}
+
 // Each iteration decodes the file and then loads it with IMG_Load, so both see the same cache;
 // the iteration's time is the decode's.
 void BM_Background(benchmark::State& state, const char* name) {
@@ -113,6 +130,7 @@ void BM_Background(benchmark::State& state, const char* name) {
   state.counters["IMG_Load_ms"] =
       benchmark::Counter(img * 1e3 / static_cast<double>(state.iterations()));
   state.counters["vs_IMG_Load"] = benchmark::Counter(img > 0 ? decode / img : 0);
+  state.counters["Magick_ms"] = benchmark::Counter(magick_ms(path));
   state.counters["file_KB"] =
       benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)) / 1024.0);
 }
@@ -181,8 +199,20 @@ void BM_Picture16(benchmark::State& state) {
   state.counters["IMG_Load_ms"] =
       benchmark::Counter(img * 1e3 / static_cast<double>(state.iterations()));
   state.counters["vs_IMG_Load"] = benchmark::Counter(img > 0 ? decode / img : 0);
+  state.counters["Magick_ms"] = benchmark::Counter(magick_ms(path));
 }
 BENCHMARK(BM_Picture16)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FrameMemcpy(benchmark::State& state) {
+  bench();
+  std::vector<uint8_t> to(307200);
+  for (auto _ : state) {
+    std::memcpy(to.data(), pc::vga_framebuffer(), to.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
 
 void BM_FadeIn(benchmark::State& state) {
   bench();

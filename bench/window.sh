@@ -1,43 +1,64 @@
 #!/usr/bin/env bash
-# The window's cost as a user meets it, beside the least an SDL2 program costs in the same place,
-# under one virtual X server: CPU per 10 s waiting for input on the main screen of the demo CD,
-# and resident memory.
+# The window's figures as a user meets them, each beside the least a plain SDL2 program
+# (bench/sdl_min.cpp) costs in the same place, under one virtual X server:
+#   idle   CPU seconds per 10 s waiting for input (zumbel: the demo CD's main screen);
+#   rss    resident memory, in kB, while waiting;
+#   start  milliseconds from exec to the first frame (zumbel: the first step of its fade-in,
+#          ZUMBEL_EXIT_AT_FIRST_PICTURE), the median of 9 runs; zumbel headless as well.
+# The plain program runs with SDL's software renderer, as zumbel picks it where the display has
+# no direct rendering (as here), and with SDL's own choice (GL on a software rasteriser).
 #   bench/window.sh ZUMBEL SDL_MIN DEMO_CD [SECONDS]
-# Prints "name cpu_s_per_10s rss_kb" lines. Extra zumbel options in $ZUMBEL_OPTS; SDL's own
-# variables (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) reach both.
+# Prints "what name value" lines.
 set -euo pipefail
 zumbel=$(realpath "$1") sdlmin=$(realpath "$2") demo=$(realpath "$3") secs=${4:-10}
 tick=$(getconf CLK_TCK)
 work=$(mktemp -d)
-display=:$((200 + RANDOM % 300))
+display=:$((700 + RANDOM % 200))
 Xvfb "$display" -screen 0 1400x1100x24 -noreset -nolisten tcp > "$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+mkdir -p "$work/c"
+soft=(env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
-measure() {  # name, settle seconds, command...
+idle() {  # name, settle seconds, command...
   local name=$1 settle=$2
   shift 2
   "$@" > "$work/$name.out" 2>&1 &
-  local pid=$!
+  local pid=$! a b rss
   sleep "$settle"
-  local a b
   a=$(cpu_ticks $pid)
   sleep "$secs"
   b=$(cpu_ticks $pid)
-  local rss
   rss=$(rss_kb $pid)
   kill -TERM $pid
   wait $pid || true
-  awk -v n="$name" -v t=$((b - a)) -v k="$tick" -v s="$secs" -v r="$rss" \
-    'BEGIN {printf "%s %.3f %d\n", n, t / k * 10 / s, r}'
+  awk -v n="$name" -v t=$((b - a)) -v k="$tick" -v s="$secs" \
+    'BEGIN {printf "idle %s %.3f\n", n, t / k * 10 / s}'
+  echo "rss $name $rss"
 }
 
-mkdir -p "$work/c"
-measure sdl_min 2 "$sdlmin" wait
+start() {  # name, command...
+  local name=$1 i t0 t1
+  shift
+  for i in $(seq 9); do
+    t0=$(date +%s%N)
+    "$@" > /dev/null 2>&1 || true
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000))
+  done | sort -n | awk -v n="$name" 'NR == 5 {printf "start %s %.1f\n", n, $1 / 1000}'
+}
+
+idle sdl_min_software 2 "${soft[@]}" "$sdlmin" wait
+idle sdl_min_sdl_choice 2 "$sdlmin" wait
 # shellcheck disable=SC2086
-measure zumbel 4 env -C "$demo" "$zumbel" --drive "C=$work/c" -NO_SND ${ZUMBEL_OPTS:-}
+idle zumbel 4 env -C "$demo" "$zumbel" --drive "C=$work/c" -NO_SND ${ZUMBEL_OPTS:-}
+start sdl_min_software "${soft[@]}" "$sdlmin" frame
+start sdl_min_sdl_choice "$sdlmin" frame
+start zumbel env -C "$demo" ZUMBEL_EXIT_AT_FIRST_PICTURE=1 "$zumbel" --drive "C=$work/c" -NO_SND -0
+start zumbel_headless env -C "$demo" ZUMBEL_EXIT_AT_FIRST_PICTURE=1 "$zumbel" --headless \
+  --drive "C=$work/c" -NO_SND -0

@@ -174,7 +174,8 @@ void machine_wait_until_us(uint64_t t_us) {
 void machine_picture_shown() {
   if (!g_config.exit_at_first_picture) return;
   std::fflush(stdout);
-  std::fprintf(stderr, "zumbel: first picture shown\n");
+  std::fprintf(stderr, "zumbel: first picture shown at %llu us of the machine's clock\n",
+               static_cast<unsigned long long>(machine_time_us()));
   std::_Exit(0);
 }
 

@@ -24,7 +24,7 @@ bool SdlAudio::open() {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    close();
+    release();
     return false;
   }
   rate_ = have.freq;
@@ -32,7 +32,20 @@ bool SdlAudio::open() {
   return true;
 }
 
+void SdlAudio::open_in_background() {
+  settled_.store(false, std::memory_order_release);
+  opener_ = std::thread([this] {
+    open();
+    settled_.store(true, std::memory_order_release);
+  });
+}
+
 void SdlAudio::close() {
+  if (opener_.joinable()) opener_.join();
+  release();
+}
+
+void SdlAudio::release() {
   if (device_) SDL_CloseAudioDevice(device_);  // waits for a callback under way
   device_ = 0;
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -46,6 +59,7 @@ void SdlAudio::callback(void* self, uint8_t* stream, int len) {
 }
 
 void SdlAudio::pull_without_device(uint64_t t_us) {
+  if (!settled()) return;
   const uint64_t due = t_us * static_cast<uint64_t>(rate_) / 1000000;
   if (due <= pulled_) return;
   scratch_.resize(due - pulled_);

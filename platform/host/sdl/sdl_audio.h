@@ -3,8 +3,10 @@
 // so the timer's routine still runs at its rate and playbacks end when they should.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -14,16 +16,25 @@ class SdlAudio {
   ~SdlAudio() { close(); }
   // True when a device is open and playing; the rate it gave is rate().
   bool open();
+  // The same on a thread of its own: finding and opening a device can take a tenth of a second
+  // (more where no sound server answers), which the window's start-up need not wait for. Until
+  // it has settled the PC's output waits, and is then taken from where it stands.
+  void open_in_background();
   void close();
-  bool playing() const { return device_ != 0; }
+  bool settled() const { return settled_.load(std::memory_order_acquire); }
+  bool playing() const { return settled() && device_ != 0; }
   int rate() const { return rate_; }
 
-  // Without a device: the output due by t_us on the backend's clock is pulled and dropped.
+  // Without a device (once settled): the output due by t_us on the backend's clock is pulled
+  // and dropped.
   void pull_without_device(uint64_t t_us);
 
  private:
   static void callback(void* self, uint8_t* stream, int len);
+  void release();  // the device and the subsystem, on whichever thread opened them
 
+  std::thread opener_;
+  std::atomic<bool> settled_{true};
   uint32_t device_ = 0;
   int rate_ = 48000;
   bool subsystem_ = false;

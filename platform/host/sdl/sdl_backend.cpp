@@ -33,8 +33,8 @@ constexpr uint64_t kShortestPressUs = 20000;
 class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override {
+    audio_.close();  // its opening thread first, which may still be starting SDL's audio
     pads_.close();
-    audio_.close();
     close_window();
   }
 
@@ -64,7 +64,7 @@ class SdlBackend final : public Backend {
       handle(ev);
     drain_queued();
     pads_.tick(now_us());
-    if (!audio_.playing()) audio_.pull_without_device(now_us());
+    if (!audio_.playing()) audio_.pull_without_device(now_us());  // nothing while it opens
   }
 
   void pass_time(uint32_t ms) override { wait_until(now_us() + static_cast<uint64_t>(ms) * 1000); }
@@ -74,8 +74,8 @@ class SdlBackend final : public Backend {
   void display_changed() override { present(); }
 
   void shutdown() override {
+    audio_.close();  // its opening thread first, which may still be starting SDL's audio
     pads_.close();
-    audio_.close();
     close_window();
   }
 
@@ -205,8 +205,10 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
   // The mouse driver draws its pointer into the picture; the host's would be a second one.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  audio_.open();  // without a sound device the program runs on, silent
-  pads_.open();   // without controller support the keyboard and mouse remain
+  pads_.open();  // without controller support the keyboard and mouse remain
+  // Without a sound device the program runs on, silent. Last of SDL's subsystems: none is
+  // started or stopped on this thread while the opener runs.
+  audio_.open_in_background();
   start_ = Clock::now();
   return true;
 }
