@@ -65,9 +65,9 @@ void machine_wait_until_us(uint64_t t_us);
 
 // Devices that run on the clock (the timer, the display's retrace) are told when time passed.
 using ClockListener = void (*)(uint64_t now_us);
-// The display has just shown a picture in a graphics mode with some colour in it (the first step
-// of the start-up's fade-in, at the first call): with exit_at_first_picture the process ends
-// here, so that a benchmark can time exec to the first frame.
+// The display has just shown the first picture of the start-up (the background drawn, its fade-in
+// about to start): with exit_at_first_picture the process ends here, so that a benchmark can
+// time exec to the first frame.
 void machine_picture_shown();
 
 void machine_add_clock_listener(ClockListener listener);

@@ -76,9 +76,11 @@ void on_clock(uint64_t now_us) {
   if (g_generation == g_shown_generation || !machine_booted()) return;
   g_shown_generation = g_generation;
   machine_backend().display_changed();
-  if (g_mode != kModeText80x25 &&
-      std::any_of(g_dac, g_dac + sizeof g_dac, [](uint8_t c) { return c != 0; }))
-    machine_picture_shown();
+  if (machine_config().exit_at_first_picture && g_mode == kModeSvga640x480x256) {
+    const uint8_t* fb = vmem_svga();
+    if (std::any_of(fb, fb + kScreenW * kScreenH, [](uint8_t c) { return c != 0; }))
+      machine_picture_shown();
+  }
 }
 
 }  // namespace
