@@ -86,6 +86,7 @@ class SdlPad : public ::testing::Test {
   int deliver(uint64_t now_us) {
     int taken = 0;
     SDL_Event ev;
+    pads.poll();  // as the backend reads the pads after each wait
     while (SDL_PollEvent(&ev)) taken += pads.handle(ev, now_us) ? 1 : 0;
     return taken;
   }

@@ -56,12 +56,13 @@ class SdlBackend final : public Backend {
       return;
     }
     release_held_clicks();
-    t_us = std::min({t_us, next_release_us(), pads_.next_due_us()});
+    t_us = std::min({t_us, next_release_us(), pads_.next_due_us(), pads_.next_poll_us(now_us())});
     const uint64_t now = now_us();
     const uint64_t left_us = t_us > now ? t_us - now : 0;
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::clamp<uint64_t>((left_us + 999) / 1000, 1, 100))))
       handle(ev);
+    pads_.poll();
     drain_queued();
     pads_.tick(now_us());
     if (!audio_.playing()) audio_.pull_without_device(now_us());  // nothing while it opens
@@ -243,12 +244,14 @@ void SdlBackend::wait_until(uint64_t t_us) {
       // A pad at rest asks for no wake-up; one with a stick pushed, a key repeating, for one a
       // frame.
       uint64_t ms = std::min<uint64_t>(left / 1000, 100);
-      if (uint64_t due = pads_.next_due_us(); due != Gamepad::kNever)
-        ms = std::min(ms, due > now ? std::max<uint64_t>((due - now) / 1000, 1) : 1);
+      for (uint64_t due : {pads_.next_due_us(), pads_.next_poll_us(now)})
+        if (due != Gamepad::kNever)
+          ms = std::min(ms, due > now ? std::max<uint64_t>((due - now) / 1000, 1) : 1);
       if (SDL_WaitEventTimeout(&ev, static_cast<int>(ms))) handle(ev);
     } else {
       std::this_thread::sleep_for(std::chrono::microseconds(left));
     }
+    pads_.poll();
     pads_.tick(now_us());
     if (!audio_.playing()) audio_.pull_without_device(now_us());
   }

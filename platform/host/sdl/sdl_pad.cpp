@@ -39,8 +39,18 @@ std::optional<PadAxis> pad_axis(Uint8 a) {
 
 bool SdlPads::open() {
   if (up_) return true;
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   up_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   return up_;
+}
+
+void SdlPads::poll() {
+  if (up_) SDL_GameControllerUpdate();
+}
+
+uint64_t SdlPads::next_poll_us(uint64_t now_us) const {
+  if (!up_) return Gamepad::kNever;
+  return now_us + (open_.empty() ? 250000 : 16000);
 }
 
 void SdlPads::close() {

@@ -21,6 +21,14 @@ class SdlPads {
   bool open();
   void close();
 
+  // Reads the pads (and looks for pads plugged in or out): their events go onto SDL's queue.
+  // SDL's own reading at every look at the queue is turned off (open() does it), as with a pad
+  // attached it makes every wait on the queue a poll each millisecond.
+  void poll();
+  // When poll is due next: every frame while a pad is open, four times a second otherwise (to
+  // see one plugged in).
+  uint64_t next_poll_us(uint64_t now_us) const;
+
   // A controller event is taken (true); any other is left to the caller.
   bool handle(const SDL_Event& ev, uint64_t now_us);
   void tick(uint64_t now_us) { pad_.tick(now_us); }
