@@ -13,6 +13,7 @@
 #include <filesystem>
 
 extern char** environ;
+#include "interrupt.h"
 
 namespace cdtools {
 
@@ -121,6 +122,7 @@ ChildResult run_child(const std::vector<std::string>& argv, const ChildLimits& l
     }
     if (clock::now() > deadline)
       kill_child("took longer than " + std::to_string(limits.seconds) + " s");
+    if (interrupted()) kill_child("interrupted");
     if (limits.watch && r.why.empty() && clock::now() >= next_watch) {
       next_watch = clock::now() + std::chrono::milliseconds(50);
       std::string why = limits.watch();
@@ -132,6 +134,7 @@ ChildResult run_child(const std::vector<std::string>& argv, const ChildLimits& l
   int st = 0;
   while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
   }
+  stop_if_interrupted();  // the child was ended for it: the run stops here
   if (WIFEXITED(st)) {
     r.status = WEXITSTATUS(st);
     if (r.status == 127 && r.why.empty() && r.out.empty()) r.why = "cannot start " + argv[0];

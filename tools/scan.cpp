@@ -13,6 +13,7 @@
 #include "atomic_file.h"
 #include "catalog.h"
 #include "dos_names.h"
+#include "interrupt.h"
 #include "iso_image.h"
 #include "picture_in.h"
 #include "scan_cd.h"
@@ -125,6 +126,7 @@ int run_scan(const ScanOptions& opts) {
       opts.keywords.empty() ? data_dir + "/categorias.txt" : opts.keywords;
   const CategoryTable table = CategoryTable::parse(read_file(table_file), table_file);
 
+  catch_interrupts();
   Scratch scratch;
   ScanContext ctx;
   ctx.temp = scratch.dir;
@@ -167,6 +169,7 @@ int run_scan(const ScanOptions& opts) {
   Progress progress(opts.progress);
 
   walk_source(ctx, [&](Found& f) {
+    stop_if_interrupted();
     Entry& e = f.entry;
     const std::string parent = std::string(e.windows ? "WIN\\" : "") + category_dir(e.category);
     std::string own = fs::path(e.rel).filename().string();
@@ -197,6 +200,7 @@ int run_scan(const ScanOptions& opts) {
     catalogs[catalog_name(e.windows, e.category)].push_back(e);
     progress.tick(report);
   });
+  stop_if_interrupted();
   progress.done();
 
   // Catalogs of an earlier scan that this one has no programs for go.

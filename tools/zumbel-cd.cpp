@@ -9,6 +9,7 @@
 #include "atomic_file.h"
 #include "catalog.h"
 #include "icon_sheet.h"
+#include "interrupt.h"
 #include "pcx.h"
 #include "png_io.h"
 #include "quantize.h"
@@ -234,5 +235,8 @@ int main(int argc, char** argv) {
   } catch (const Error& e) {
     std::fprintf(stderr, "zumbel-cd: %s\n", e.what());
     return 1;
+  } catch (const Interrupted&) {
+    std::fputs("zumbel-cd: interrupted\n", stderr);
+    return interrupted_status();  // as a shell reports a program a signal ended
   }
 }

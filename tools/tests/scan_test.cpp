@@ -381,3 +381,26 @@ TEST(Scan, ScreenshotsOfEachFormatBecomeTheViewersPicture) {
 }
 
 }  // namespace
+
+// Ctrl-C or SIGTERM in the middle of a scan (here while an archive is being listed): the
+// archiver is ended, the scratch directory removed, and the status says which signal it was.
+TEST(Scan, ASignalStopsTheScanAndLeavesNoScratchBehind) {
+  cdtest::Scratch tmp;
+  const fs::path src = tmp.dir / "src", bin = tmp.dir / "bin", scratch = tmp.dir / "t";
+  put(src / "JUEGO" / "JUEGO.ZIP", "PK\x03\x04 not read by the stand-in");
+  fs::create_directories(scratch);
+  // A stand-in unzip that says it has started and then takes its time.
+  put(bin / "unzip", "#!/bin/sh\necho $$ > " + q(tmp / "pid") + "\nexec sleep 30\n");
+  ::chmod((bin / "unzip").c_str(), 0755);
+  const std::string cmd = "PATH=" + q(bin.string()) + ":\"$PATH\" TMPDIR=" + q(scratch.string()) +
+                          " " + ZUMBEL_CD_TOOL + " scan " + q(src.string()) + " -o " +
+                          q(tmp / "out") + " & p=$!; while [ ! -s " + q(tmp / "pid") +
+                          " ]; do sleep 0.05; done; kill -TERM $p; wait $p; echo status=$?";
+  cdtest::Run r = cdtest::run(cmd, tmp);
+  EXPECT_NE(r.out.find("status=143"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(r.err.find("zumbel-cd: interrupted"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_empty(scratch)) << "the scratch directory is left";
+  std::string pid = cdtest::slurp(tmp / "pid");
+  pid.erase(pid.find_last_not_of("\n") + 1);
+  EXPECT_FALSE(fs::exists("/proc/" + pid)) << "the archiver still runs";
+}
