@@ -136,7 +136,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Window, Desktop, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A DISPLAY naming no server: one clear line, quickly, instead of a window nobody sees.
 TEST(Window, ADeadDisplayIsSaidAtOnce) {

@@ -125,8 +125,9 @@ TEST_F(Faults, TheSaveFileOnAFullDiskOrReadShort) {
     EXPECT_EQ(r.status, k.status) << k.faults << " " << k.keys << r.out;
     EXPECT_TRUE(has(r.out, k.text)) << k.faults << r.out;
     EXPECT_FALSE(fs::exists(c / "ZUMBEL.TMP")) << k.faults << ": no file left half-written";
-    if (std::string(k.faults).rfind("short", 0) != 0)
+    if (std::string(k.faults).rfind("short", 0) != 0) {
       EXPECT_TRUE(has(r.err, "ZUMBEL.TMP")) << "the host file is named: " << r.err;
+    }
   }
 }
 

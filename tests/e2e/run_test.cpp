@@ -101,7 +101,7 @@ TEST_F(Running, ExitAfterExeEndsRightAfterTheProgram) {
 
 TEST_F(Running, AFileWithAnotherExtensionPassesTheCheckButDoesNotStart) {
   write_file(cd / "PROG/RUNME.BAT", "@echo off\r\n");
-  for (uint16_t word : {0, 1}) {  // and whatever Exit_after_EXE says
+  for (uint16_t word : {uint16_t{0}, uint16_t{1}}) {  // and whatever Exit_after_EXE says
     options(word);
     e2e::Run r = run("key alt+f1\nkey alt+e\nkey enter\nkey space\nkey alt+s\n");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -145,7 +145,9 @@ TEST_F(Running, TheDialogsAnswers) {
     EXPECT_EQ(r.status, 0) << k.keys << r.err;
     EXPECT_EQ(fs::exists(work / "rec"), k.runs) << k.keys;
     EXPECT_EQ(has(r.out, "EJECUTANDO"), k.runs) << k.keys;
-    if (!k.runs) EXPECT_EQ(shot("after.png").index, shot("before.png").index) << k.keys;
+    if (!k.runs) {
+      EXPECT_EQ(shot("after.png").index, shot("before.png").index) << k.keys;
+    }
     EXPECT_FALSE(fs::exists(c / "ZUMBEL.TMP")) << k.keys;
   }
 }

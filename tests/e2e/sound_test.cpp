@@ -131,8 +131,9 @@ TEST_F(Sound, EveryDeviceGetsTheEffect) {
     ASSERT_EQ(caps.size(), 2u) << k.card;
     // The speaker is given timer counts (short for high samples), the others the samples.
     EXPECT_EQ(caps[0].data.size(), hello.samples.size() - 1) << k.card;
-    if (std::string(k.card) != "none")
+    if (std::string(k.card) != "none") {
       EXPECT_EQ(caps[0].data, hello.samples.substr(0, hello.samples.size() - 1));
+    }
   }
 }
 
@@ -148,7 +149,7 @@ TEST_F(Sound, RefusedCommandsPlayNothingAndTheOptionsDialogDropsTheSelection) {
       "key alt+f1\nkey pgdn\nkey alt+c\nkey alt+a\nkey pgdn\nkey alt+s\n");
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<size_t> heard;
-  for (const Capture& c : captures(work / "cap")) heard.push_back(c.data.size());
+  for (const Capture& cap : captures(work / "cap")) heard.push_back(cap.data.size());
   auto len = [](int n) { return effect(n).samples.size() - 1; };
   std::vector<size_t> expected = {len(0), len(5)};         // greeting, the Windows list
   for (int i = 0; i < 9; ++i) expected.push_back(len(3));  // icons 1 -> 16 -> ... -> 8

@@ -145,11 +145,6 @@ TEST_F(Viewing, A640x400PictureOf256ColoursEndsWithTheLoadersText) {
 
 // --- The icon-16 picture of the demo CD and its music --------------------------------------
 
-uint32_t le32(const std::string& s, size_t at) {
-  return static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8) |
-         (static_cast<uint8_t>(s[at + 2]) << 16) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24);
-}
 
 class IconSixteen : public ::testing::Test {
  protected:

@@ -36,7 +36,9 @@ TEST_F(Browser, ScrollingStopsWhereTheLastPageShowsTheLastNineRecords) {
     EXPECT_EQ(CurrTopLineCD_in, c.top) << c.records << " records";
     // The row under the last record shown stays cleared.
     int shown = std::min(10, c.records - c.top + 1);
-    if (shown < 10) EXPECT_EQ(px(100, 238 + 23 * shown + 7), 253) << c.records;
+    if (shown < 10) {
+      EXPECT_EQ(px(100, 238 + 23 * shown + 7), 253) << c.records;
+    }
     for (int i = 0; i < 300; ++i) Mueve_Arriba_CD_in();
     EXPECT_EQ(CurrTopLineCD_in, 1);
     TearDown();
@@ -100,14 +102,22 @@ TEST_F(Browser, TheCommentScrollsToTheReport) {
     CurrRowCD_in2 = static_cast<uint8_t>(s);
     Muestra_Comentario(2);
     // The comment's line 31 sits on row 31 - s; below it the rows are empty but for the report.
-    if (s <= 10) EXPECT_TRUE(row_has(21, 255)) << s;
+    if (s <= 10) {
+      EXPECT_TRUE(row_has(21, 255)) << s;
+    }
     if (s == 11) {
       EXPECT_FALSE(row_has(21, 255));
       EXPECT_FALSE(row_has(21, 242));
     }
-    if (s >= 12) EXPECT_TRUE(row_has(33 - s, 242)) << "Informe: at " << s;
-    if (s >= 14) EXPECT_TRUE(row_has(35 - s, 242)) << "capability at " << s;
-    if (s == 15) EXPECT_TRUE(row_has(21, 242)) << "path";
+    if (s >= 12) {
+      EXPECT_TRUE(row_has(33 - s, 242)) << "Informe: at " << s;
+    }
+    if (s >= 14) {
+      EXPECT_TRUE(row_has(35 - s, 242)) << "capability at " << s;
+    }
+    if (s == 15) {
+      EXPECT_TRUE(row_has(21, 242)) << "path";
+    }
   }
 }
 
