@@ -46,8 +46,25 @@ uint16_t dos_time_of(const std::tm& t) {
   return static_cast<uint16_t>(h << 11 | m << 5 | s / 2);
 }
 
+constexpr uint64_t kMostDirectoryBytes = 16u << 20;  // some 300,000 records
+
+// Whether a directory's records, lsn and bytes as its record says, lie inside an image of
+// image_bytes and are of a size a disc's directory can have. libiso9660 allocates a
+// directory's whole extent as its record gives it (4 GB for a forged one) before reading it.
+bool readable_extent(uint64_t lsn, uint64_t bytes, uint64_t image_bytes) {
+  return bytes <= kMostDirectoryBytes && lsn * ISO_BLOCKSIZE + bytes <= image_bytes;
+}
+
+bool root_readable(iso9660_t* iso, uint64_t image_bytes) {
+  iso9660_stat_t* root = iso9660_ifs_stat(iso, "/");
+  const bool ok = root && readable_extent(root->lsn, root->size, image_bytes);
+  if (root) iso9660_stat_free(root);
+  return ok;
+}
+
 // Whether the records of the image's root say they carry Rock Ridge entries.
-bool has_rock_ridge(iso9660_t* iso) {
+bool has_rock_ridge(iso9660_t* iso, uint64_t image_bytes) {
+  if (!root_readable(iso, image_bytes)) return false;
   FileList l(iso9660_ifs_readdir(iso, "/"));
   if (!l) return false;
   CdioListNode_t* n;
@@ -89,7 +106,7 @@ std::unique_ptr<IsoImage> IsoImage::open(const std::string& path, std::string* w
   // the Joliet tree when it is allowed to, so Joliet is asked for only without Rock Ridge.
   img->iso_->iso = iso9660_open_ext(path.c_str(), ISO_EXTENSION_ALL & ~ISO_EXTENSION_JOLIET);
   if (!img->iso_->iso) return say("no ISO 9660 volume in it");
-  if (has_rock_ridge(img->iso_->iso)) {
+  if (has_rock_ridge(img->iso_->iso, img->size_)) {
     img->rock_ridge_ = true;
   } else {
     iso9660_close(img->iso_->iso);
@@ -117,7 +134,15 @@ const std::vector<IsoEntry>* IsoImage::list(const std::string& dir) {
     auto at = std::find_if(up.entries.begin(), up.entries.end(),
                            [&](const IsoEntry& e) { return e.is_dir && e.name == last; });
     if (at == up.entries.end()) return nullptr;
-    raw_path = up.raw_path + up.raw_names[static_cast<size_t>(at - up.entries.begin())] + "/";
+    const auto i = static_cast<size_t>(at - up.entries.begin());
+    raw_path = up.raw_path + up.raw_names[i] + "/";
+    if (!readable_extent(at->lsn, up.extent_bytes[i], size_)) {
+      listings_[dir] = nullptr;
+      return nullptr;
+    }
+  } else if (!root_readable(iso_->iso, size_)) {
+    listings_[dir] = nullptr;
+    return nullptr;
   }
   auto& slot = listings_[dir];
   FileList l(iso9660_ifs_readdir(iso_->iso, raw_path.c_str()));
@@ -147,6 +172,7 @@ const std::vector<IsoEntry>* IsoImage::list(const std::string& dir) {
     e.dos_time = dos_time_of(s->tm);
     listing->entries.push_back(std::move(e));
     listing->raw_names.push_back(raw);
+    listing->extent_bytes.push_back(s->size);
   }
   slot = std::move(listing);
   return &slot->entries;

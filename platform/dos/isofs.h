@@ -60,6 +60,7 @@ class IsoImage {
     std::string raw_path;  // the path of the records' own names, which libiso9660 walks
     std::vector<IsoEntry> entries;
     std::vector<std::string> raw_names;  // entries[i]'s own name
+    std::vector<uint64_t> extent_bytes;  // entries[i]'s records as its directory record says
   };
   std::map<std::string, std::unique_ptr<Listing>> listings_;
 };

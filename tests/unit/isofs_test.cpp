@@ -167,6 +167,46 @@ TEST_F(IsoReader, AnImageCutShortKeepsWhatItHoldsAndRefusesTheRest) {
   EXPECT_EQ(pc::IsoImage::open(work / "cut.iso", &why), nullptr);
 }
 
+// Directory records are the image's word for how many bytes a directory's records take; one
+// forged to 4 GB is refused, the root's as a whole image, another's as that directory alone,
+// and the rest of the image is still read. (That libiso9660 is not even asked to set aside the
+// 4 GB is shown by the fuzz corpus's forged-*.iso, which its replay's allocation limit catches.)
+TEST_F(IsoReader, ADirectoryRecordSizedPastTheImageIsRefused) {
+  ASSERT_TRUE(make_iso(src.path(), work / "a.iso", ""));
+  std::string bytes = read_file(work / "a.iso");
+  auto put32 = [](std::string& image, size_t at) {  // both-endian 0xFFFF0000
+    const char v[8] = {0, 0, '\xFF', '\xFF', '\xFF', '\xFF', 0, 0};
+    image.replace(at, 8, v, 8);
+  };
+  constexpr size_t kRootRecord = 16 * 2048 + 156;
+  const auto le32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+  };
+  // The record of JUEGOS among the root's.
+  const size_t root = size_t{le32(kRootRecord + 2)} * 2048;
+  size_t juegos = 0;
+  for (size_t at = root; at < root + 2048 && bytes[at] != 0; at += static_cast<uint8_t>(bytes[at]))
+    if (bytes.compare(at + 33, 6, "JUEGOS") == 0) juegos = at;
+  ASSERT_NE(juegos, 0u);
+
+  std::string forged = bytes;
+  put32(forged, juegos + 10);
+  write_file(work / "dir.iso", forged);
+  std::string why;
+  auto img = pc::IsoImage::open(work / "dir.iso", &why);
+  ASSERT_TRUE(img) << why;
+  EXPECT_EQ(img->list("JUEGOS"), nullptr);
+  EXPECT_TRUE(names(img->list("")).count("JUEGOS/"));
+
+  put32(bytes, kRootRecord + 10);
+  write_file(work / "root.iso", bytes);
+  EXPECT_EQ(pc::IsoImage::open(work / "root.iso", &why), nullptr);
+  EXPECT_EQ(why, "its root directory cannot be read");
+}
+
 class IsoCopies : public IsoReader {
  protected:
   TempDir runtime;
