@@ -32,7 +32,7 @@ char _VerImagen = 1;
 static XmsSupp* const Bancos[5] = {&Xms_Image_Bank1, &Xms_Image_Bank2, &Xms_Image_Bank3,
                                    &Xms_Image_Bank4, &Xms_Image_Bank5};
 
-void ZUMBEL_init() {
+void ZUMBEL_init_sin_bancos() {
   _XMS = 1;
   _VerImagen = 1;
   CD_EDIT_init();
@@ -45,10 +45,14 @@ void ZUMBEL_init() {
   CD_PCX_init();
   PCX16C_init();
   CD_ICONS_init();
-  XMSSUPP_init();
   SB_init();
   VOCPLAY_init();
   DAC_init();
+}
+
+void ZUMBEL_init() {
+  ZUMBEL_init_sin_bancos();
+  XMSSUPP_init();
 }
 
 void Chequea_Bancos() {

@@ -10,3 +10,6 @@ void Chequea_Bancos();
 
 // Every module's globals back to their values at load (tests start from here).
 void ZUMBEL_init();
+// The same but for the extended-memory banks, which a process that allocates them once (the
+// fuzz targets) keeps across runs.
+void ZUMBEL_init_sin_bancos();

@@ -81,23 +81,7 @@ void remove_dir() {
 
 // Every module's globals as at load, but the extended-memory banks: a target that uses them
 // allocates them once for the whole process, as the program does at start.
-void reset_modules() {
-  _XMS = 1;
-  _VerImagen = 1;
-  CD_EDIT_init();
-  CD_CFG_init();
-  CD_IMG_init();
-  CD_EXE_init();
-  CD_INST_init();
-  MAKE_BOT_init();
-  SUPERVGA_init();
-  CD_PCX_init();
-  PCX16C_init();
-  CD_ICONS_init();
-  SB_init();
-  VOCPLAY_init();
-  DAC_init();
-}
+void reset_modules() { ZUMBEL_init_sin_bancos(); }
 
 }  // namespace
 
