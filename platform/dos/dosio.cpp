@@ -1,5 +1,6 @@
 #include "platform/dos/dosio.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -35,6 +36,9 @@ struct FILE {
   pc::IsoEntry entry{};
   uint64_t pos = 0;
   bool eof = false;
+  // A file being made (or remade) lives under this name until it is closed whole, and then
+  // takes host_path's place; "" for a file written in place.
+  std::string temp_path{};
 };
 
 namespace {
@@ -61,8 +65,26 @@ void report(FILE* f, int err) {
   if (f->reported) return;
   f->reported = true;
   std::fflush(stdout);
-  std::fprintf(stderr, "zumbel: cannot write %s (%s); the file is left as it was\n",
-               f->host_path.c_str(), std::strerror(err));
+  struct stat st {};
+  const bool was_there = ::lstat(f->host_path.c_str(), &st) == 0;
+  std::fprintf(
+      stderr, "zumbel: cannot write %s (%s); %s\n", f->host_path.c_str(), std::strerror(err),
+      f->temp_path.empty() || was_there ? "the file is left as it was" : "the file is not made");
+}
+
+// A new name beside path for the file being made: hidden from DOS (a leading dot is no DOS
+// name) and unique, made with the mode a plain create would give it.
+int create_temp(const std::string& path, std::string& temp) {
+  const auto slash = path.rfind('/');
+  const std::string dir = path.substr(0, slash + 1), name = path.substr(slash + 1);
+  static unsigned serial = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    temp =
+        dir + "." + name + ".zumbel-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 // A file at the host's size limit gets EFBIG from the write instead of SIGXFSZ ending the
@@ -209,13 +231,33 @@ FILE* fopen(const char* path, const char* mode) {
   if (!r) return nullptr;
   if (host_mode != "rb" && pc::drive_read_only(r->drive)) return nullptr;
   if (pc::drive_image(r->drive)) return open_image(*r);
+  if (!r->exists && host_mode[0] == 'r') return nullptr;
   struct stat st {};
-  if (::stat(r->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-  std::FILE* h = std::fopen(r->host.c_str(), host_mode.c_str());
+  if (r->exists && ::stat(r->host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+  // A file made or remade is whole or not there: it is written under another name and takes
+  // its place when closed, so a failed write, a full disk or a crash leaves the old file (or
+  // none). The rename also replaces a link under that name instead of writing through it.
+  const bool remade = host_mode[0] == 'w' || (host_mode[0] == 'a' && !r->exists);
+  std::string temp;
+  std::FILE* h = nullptr;
+  if (remade) {
+    const int fd = create_temp(r->host, temp);
+    if (fd < 0) return nullptr;
+    if (r->exists) (void)::fchmod(fd, st.st_mode & 07777);
+    h = ::fdopen(fd, host_mode[0] == 'a' ? "ab" : "w+b");
+    if (!h) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return nullptr;
+    }
+  } else {
+    h = std::fopen(r->host.c_str(), host_mode.c_str());
+  }
   if (!h) return nullptr;
   const bool readable = host_mode[0] == 'r' || host_mode.find('+') != std::string::npos;
   auto* f = new FILE{FILE::Host,          h,     g_next_handle++, r->host, readable,
                      host_mode[0] == 'a', false, r->drive};
+  f->temp_path = std::move(temp);
   g_handles[f->handle] = f;
   return f;
 }
@@ -233,6 +275,17 @@ int fclose(FILE* f) {
   if (!f || f->kind != FILE::Host) return -1;
   int rc = std::fclose(f->host);
   if (rc != 0) report(f, errno);
+  if (!f->temp_path.empty()) {
+    // Only a file written whole takes the place of the old one.
+    if (rc == 0 && !f->reported && ::rename(f->temp_path.c_str(), f->host_path.c_str()) != 0) {
+      rc = -1;
+      report(f, errno);
+    }
+    if (rc != 0 || f->reported) {
+      ::unlink(f->temp_path.c_str());
+      rc = -1;
+    }
+  }
   g_handles.erase(f->handle);
   delete f;
   return rc == 0 ? 0 : -1;

@@ -143,6 +143,29 @@ TEST_F(Faults, TheOptionsFileOnAFailingDiskIsNeverLeftHalfWritten) {
   }
 }
 
+TEST_F(Faults, TheFirstOptionsFileIsMadeWholeOrNotAtAll) {
+  // Cut within the header, at its end, and within the option word: a part-made file would be
+  // short for good, and every later run would go without the options dialog.
+  for (const char* faults : {"write-fails-after=100", "write-fails-after=147", "disk-full=C"}) {
+    fs::remove(c / "Zumbel.CFG");
+    e2e::Run r = run(faults, "key alt+s\n");
+    EXPECT_EQ(r.status, 0) << faults << r.err;
+    EXPECT_FALSE(fs::exists(c / "Zumbel.CFG")) << faults;
+    EXPECT_TRUE(has(r.err, "Zumbel.CFG")) << faults << r.err;
+    EXPECT_TRUE(has(r.err, "; the file is not made\n")) << faults << r.err;
+    EXPECT_FALSE(has(r.err, "left as it was")) << faults << r.err;
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(c.path())) entries += e.exists();
+    EXPECT_EQ(entries, 0u) << faults << ": nothing left on C: under another name";
+    // The next run makes it.
+    r = run("", "key alt+s\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string made = read_file(c / "Zumbel.CFG");
+    ASSERT_EQ(made.size(), 149u) << faults;
+    EXPECT_EQ(made.substr(147), std::string("\x0D\x00", 2)) << faults;
+  }
+}
+
 TEST_F(Faults, AFaultListNotUnderstoodStopsBeforeTheProgram) {
   e2e::Run r = run("disk-full=CC", "key alt+s\n");
   EXPECT_EQ(r.status, 2);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "file_size_limit.h"
 #include "platform/dos/dosio.h"
 #include "test_machine.h"
 
 using namespace testing_support;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,7 +30,6 @@ TEST(DosWrite, AWriteRefusedPartWayPutsTheFileBackAsItWas) {
       // Over the last bytes and past the end.
       {"r+b", "ABCDEF", "", 4, "xyz12", 7, "ABCDEF"},
       {"ab", "ANTES", "", -1, "0123456789", 8, "ANTES"},
-      {"wb", "", "NEW:", -1, "0123456789", 8, "NEW:"},
   };
   for (const Case& c : cases) {
     TempDir cd, drive_c;
@@ -84,6 +85,63 @@ TEST(DosWrite, ReadsAfterAWriteSeeTheNewBytes) {
   EXPECT_STREQ(all, "012ab56789");
   dos::fclose(f);
   EXPECT_EQ(read_file(drive_c / "F.DAT"), "012ab56789");
+}
+
+// A file opened to be made ("wb", "w+b", or "ab" of a file not there) is written beside its
+// name and takes that name when closed whole: until then the old file is what DOS and the host
+// see, and a refused write leaves the old file, or none, for good.
+TEST(DosWrite, AFileMadeAnewTakesItsPlaceOnlyWhenClosedWhole) {
+  struct Case {
+    const char* mode;
+    std::string before;  // empty: no file
+    bool refused;        // a write fails on the way
+    std::string after;   // empty: no file
+    const char* says;    // the end of the line on standard error
+  } cases[] = {
+      {"wb", "", false, "NEW:!", ""},
+      {"wb", "OLD", false, "NEW:!", ""},
+      {"w+b", "OLD", false, "NEW:!", ""},
+      {"ab", "", false, "NEW:!", ""},
+      {"wb", "", true, "", "; the file is not made\n"},
+      {"wb", "OLD", true, "OLD", "; the file is left as it was\n"},
+      {"ab", "", true, "", "; the file is not made\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.mode) + " over '" + c.before + "'";
+    TempDir cd, drive_c;
+    Machine m(cd.path(), drive_c.path());
+    const std::string host = drive_c / "F.DAT";
+    if (!c.before.empty()) write_file(host, c.before);
+    dos::FILE* f = dos::fopen("C:\\F.DAT", c.mode);
+    ASSERT_NE(f, nullptr) << what;
+    ASSERT_EQ(dos::fwrite("NEW:", 1, 4, f), 4u);
+    StderrPipe err_pipe;
+    if (c.refused) {
+      FileSizeLimit limit(6);
+      EXPECT_EQ(dos::fwrite("0123456789", 1, 10, f), 0u) << what;
+    }
+    ASSERT_EQ(dos::fwrite("!", 1, 1, f), 1u);
+    EXPECT_EQ(fs::exists(host), !c.before.empty()) << what;
+    if (!c.before.empty()) {
+      EXPECT_EQ(read_file(host), c.before) << what << ": nothing shows before the close";
+    }
+    EXPECT_EQ(dos::fclose(f), c.refused ? -1 : 0) << what;
+    const std::string err = err_pipe.take();
+    EXPECT_EQ(fs::exists(host), !c.after.empty()) << what;
+    if (!c.after.empty()) {
+      EXPECT_EQ(read_file(host), c.after) << what;
+    }
+    if (c.refused) {
+      EXPECT_EQ(err.find("zumbel: cannot write " + host + " "), 0u) << err;
+      EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(err, "") << what;
+    }
+    // Nothing is left beside it, under any name.
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(drive_c.path())) entries += e.exists();
+    EXPECT_EQ(entries, c.after.empty() ? 0u : 1u) << what;
+  }
 }
 
 }  // namespace
