@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -20,6 +21,7 @@ struct Drive {
   std::string host_root;
   bool create_on_use = false;
   bool read_only = false;
+  std::string real_root;            // host_root with its links resolved, once it exists
   std::vector<std::string> cwd;     // DOS components, as normalised (upper case)
   std::shared_ptr<IsoImage> image;  // an image drive; host_root is then empty
   std::unique_ptr<IsoCache> cache;  // its copies for host programs, once asked for
@@ -136,7 +138,32 @@ Drive* drive_ready(int drive) {
   if (drive < 0 || drive >= 26 || !g_drives[drive].mapped()) return nullptr;
   Drive& d = g_drives[drive];
   if (d.create_on_use && !d.image && !is_dir(d.host_root)) make_dirs(d.host_root);
+  if (!d.image && d.real_root.empty()) {
+    char real[PATH_MAX];
+    if (::realpath(d.host_root.c_str(), real)) d.real_root = real;
+  }
   return &d;
+}
+
+// Whether the host node p, a link, leads to a place inside the drive (its root included) once
+// every link on the way is resolved. A dangling link leads nowhere the drive holds.
+bool link_stays_inside(const Drive& d, const std::string& p) {
+  char real[PATH_MAX];
+  if (d.real_root.empty() || !::realpath(p.c_str(), real)) return false;
+  const std::string r = real;
+  const std::string& root = d.real_root;
+  if (root == "/" || r == root) return true;
+  return r.size() > root.size() && r.compare(0, root.size(), root) == 0 && r[root.size()] == '/';
+}
+
+bool is_link(const std::string& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A host node DOS can see: anything but a link that leads outside its drive.
+bool visible(const Drive& d, const std::string& p) {
+  return !is_link(p) || link_stays_inside(d, p);
 }
 
 // The DOS components of a normalised DOS directory path ("A\B").
@@ -163,7 +190,7 @@ void drive_map(char letter, const std::string& host_dir, bool create_on_use, boo
   if (i < 0 || i >= 26) return;
   std::string root = host_dir;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  g_drives[i] = Drive{root, create_on_use, read_only, {}, nullptr, nullptr};
+  g_drives[i] = Drive{root, create_on_use, read_only, {}, {}, nullptr, nullptr};
 }
 
 bool drive_map_image(char letter, const std::string& image_path, std::string* why) {
@@ -171,7 +198,7 @@ bool drive_map_image(char letter, const std::string& image_path, std::string* wh
   if (i < 0 || i >= 26) return false;
   std::shared_ptr<IsoImage> image = IsoImage::open(image_path, why);
   if (!image) return false;
-  g_drives[i] = Drive{"", false, true, {}, std::move(image), nullptr};
+  g_drives[i] = Drive{"", false, true, {}, {}, std::move(image), nullptr};
   return true;
 }
 
@@ -193,7 +220,8 @@ void drives_setup(const MachineConfig& config) {
     drive_map_image(config.cd_drive, config.cd_dir);
     return;
   }
-  drive_map(config.cd_drive, config.cd_dir);
+  // A CD cannot be written, whatever its files lie on.
+  drive_map(config.cd_drive, config.cd_dir, false, true);
 
   // The program starts in the CD's current directory: the host's when it lies inside the CD.
   std::string root = g_drives[g_current].host_root;
@@ -343,6 +371,7 @@ std::optional<ResolvedPath> dos_resolve(const char* dos_path) {
     return out;
   }
   std::string host = d->host_root;
+  bool outside = false;
   for (size_t i = 0; i < comps.size(); ++i) {
     std::string utf8 = cp850::to_utf8(comps[i]);
     auto found = find_entry(host, comps[i], utf8);
@@ -352,14 +381,21 @@ std::optional<ResolvedPath> dos_resolve(const char* dos_path) {
       host += "/" + utf8;
     } else {
       host += "/" + *found;
-      if (!last && !is_dir(host)) return std::nullopt;
+      // A link that leads out of the drive is not there: on the way it fails the call; as the
+      // last name it is missing, and a file made under that name replaces the link.
+      if (!visible(*d, host)) {
+        if (!last) return std::nullopt;
+        outside = true;
+      } else if (!last && !is_dir(host)) {
+        return std::nullopt;
+      }
     }
     if (!out.dos_dir.empty()) out.dos_dir += '\\';
     out.dos_dir += cp850::to_upper(comps[i]);
   }
   if (3 + out.dos_dir.size() >= kMaxPath) return std::nullopt;  // "E:\" and the rest
   out.host = host;
-  out.exists = exists(host);
+  out.exists = !outside && exists(host);
   return out;
 }
 
@@ -371,7 +407,8 @@ int dos_chdir(const char* dos_path) {
 }
 
 NodeInfo dos_node_info(const ResolvedPath& r) {
-  if (!drive_image(r.drive)) return host_node_info(r.host, drive_read_only(r.drive));
+  if (!drive_image(r.drive))
+    return r.exists ? host_node_info(r.host, drive_read_only(r.drive)) : NodeInfo{};
   if (!r.exists) return {};
   if (r.entry) return image_node_info(*r.entry);
   NodeInfo root;
@@ -387,13 +424,17 @@ std::vector<DirEntry> dos_list_dir(const ResolvedPath& dir) {
       for (const IsoEntry& e : *list) out.push_back({e.name, image_node_info(e)});
     return out;
   }
+  if (!dir.exists || !drive_mapped(dir.drive)) return out;
   DIR* d = ::opendir(dir.host.c_str());
   if (!d) return out;
-  const bool read_only = drive_read_only(dir.drive);
+  const Drive& drive = g_drives[dir.drive];
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    NodeInfo info = host_node_info(dir.host + "/" + name, read_only);
+    const std::string host = dir.host + "/" + name;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+      if (!visible(drive, host)) continue;
+    NodeInfo info = host_node_info(host, drive.read_only);
     if (info.exists) out.push_back({name, info});
   }
   ::closedir(d);

@@ -5,8 +5,10 @@
 // DOS paths take a drive letter or not, backslashes (a "/" is taken as "\"), and are matched
 // against host names without regard to case (code page 850's upper-casing); new files keep the
 // case they were given. Each name is cut to 8.3 as DOS cuts it, and a name DOS refuses fails
-// the call. ".." never climbs above a drive's root, so a DOS path cannot reach outside its
-// drive's directory.
+// the call. ".." never climbs above a drive's root, and a host link that leads outside its
+// drive's directory is not there (on the way it fails the call; as the last name the node is
+// missing and may be made anew, replacing the link), so a DOS path cannot reach outside its
+// drive's directory. Links within the drive are followed.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,7 @@ namespace pc {
 struct MachineConfig;
 
 void drives_setup(const MachineConfig& config);
-// A read-only drive (the tool drive Z:) refuses every write: files opened for writing, new or
+// A read-only drive (the CD, the tool drive Z:) refuses every write: files opened for writing, new or
 // removed directories, deleted files.
 void drive_map(char letter, const std::string& host_dir, bool create_on_use = false,
                bool read_only = false);

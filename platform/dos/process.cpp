@@ -68,11 +68,19 @@ std::vector<std::string> runner_words(const std::string& cmd, bool given) {
 std::vector<std::string> child_environment() {
   std::vector<std::string> env;
   for (std::string& e : host_environment())
-    if (e.rfind("ZUMBEL_DRIVE_", 0) != 0 && e.rfind("ZUMBEL_CWD=", 0) != 0) env.push_back(e);
+    if (e.rfind("ZUMBEL_DRIVE_", 0) != 0 && e.rfind("ZUMBEL_CWD=", 0) != 0 &&
+        e.rfind("ZUMBEL_READ_ONLY=", 0) != 0)
+      env.push_back(e);
+  // The drives a child must not write either (the CD, Z:): the install tools and the DOS
+  // runner keep to them as DOS does.
+  std::string read_only;
   for (int d = 0; d < 26; ++d)
-    if (drive_mapped(d))
+    if (drive_mapped(d)) {
       env.push_back(std::string("ZUMBEL_DRIVE_") + static_cast<char>('A' + d) + "=" +
                     drive_host_root(d));
+      if (drive_read_only(d)) read_only += static_cast<char>('A' + d);
+    }
+  env.push_back("ZUMBEL_READ_ONLY=" + read_only);
   env.push_back("ZUMBEL_CWD=" + cp850::to_utf8(dos_full_current_dir(dos_current_drive())));
   return env;
 }

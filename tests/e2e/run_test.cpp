@@ -111,17 +111,43 @@ TEST_F(Running, AFileWithAnotherExtensionPassesTheCheckButDoesNotStart) {
 }
 
 TEST_F(Running, AProgramNotOnTheCdShowsTheBoxAndNothingElse) {
-  e2e::Run r =
-      run("key alt+f1\nscreenshot " + (work / "before.png") + "\nkey alt+e\nscreenshot " +
-          (work / "box.png") + "\nkey esc\nscreenshot " + (work / "after.png") + "\nkey alt+s\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_FALSE(has(r.out, "EJECUTANDO")) << r.out;
-  e2e::Screenshot before = shot("before.png"), box = shot("box.png"), after = shot("after.png");
-  int framed = 0;
-  for (int y = 212; y <= 267; ++y)
-    for (int x = 200; x <= 440; ++x) framed += box.at(x, y) != before.at(x, y);
-  EXPECT_GT(framed, 5000);
-  EXPECT_EQ(after.index, before.index);
+  // No PROG at all; then PROG, or a directory above it, a link that leads out of the CD: what
+  // lies there is not on the CD, however it is reached.
+  TempDir outside;
+  std::string p = outside / "PROG/RUNME";
+  write_file(p, "#!/bin/sh\ntouch '" + (work / "rec") + "'\n");
+  ::chmod(p.c_str(), 0755);
+  struct Case {
+    const char* what;
+    const char* link;    // the CD's name for a link out ("": none)
+    const char* target;  // where it leads, below outside
+    const char* dir;     // the record's directory
+  } cases[] = {
+      {"no directory", "", "", "X:\\PROG"},
+      {"the directory a link out", "PROG", "PROG", "X:\\PROG"},
+      {"a directory above it a link out", "JUEGOS", "", "X:\\JUEGOS\\PROG"},
+  };
+  for (const Case& k : cases) {
+    fs::remove_all(cd / "PROG");
+    fs::remove_all(cd / "JUEGOS");
+    if (*k.link) fs::create_directory_symlink(outside / k.target, cd / k.link);
+    CD_FILE rec = record("PRUEBA", "RUNME");
+    rec.Typo.Ejecutable = 1;
+    std::strcpy(rec.Dir_P, k.dir);
+    write_file(cd / "DATOS/CD_D01.dat", catalog({rec}));
+    e2e::Run r =
+        run("key alt+f1\nscreenshot " + (work / "before.png") + "\nkey alt+e\nscreenshot " +
+            (work / "box.png") + "\nkey esc\nscreenshot " + (work / "after.png") + "\nkey alt+s\n");
+    ASSERT_EQ(r.status, 0) << k.what << r.err;
+    EXPECT_FALSE(has(r.out, "EJECUTANDO")) << k.what << r.out;
+    EXPECT_FALSE(fs::exists(work / "rec")) << k.what;
+    e2e::Screenshot before = shot("before.png"), box = shot("box.png"), after = shot("after.png");
+    int framed = 0;
+    for (int y = 212; y <= 267; ++y)
+      for (int x = 200; x <= 440; ++x) framed += box.at(x, y) != before.at(x, y);
+    EXPECT_GT(framed, 5000) << k.what;
+    EXPECT_EQ(after.index, before.index) << k.what;
+  }
 }
 
 TEST_F(Running, TheDialogsAnswers) {
@@ -163,6 +189,21 @@ TEST_F(Running, NoTemporaryFileOnC) {
   EXPECT_EQ(ran.status, 1) << ran.err;
   EXPECT_TRUE(has(ran.out, "hola desde el programa\n")) << ran.out;
   EXPECT_TRUE(has(ran.out, "No se regresera a ZUMBEL")) << ran.out;
+}
+
+TEST_F(Running, ATemporaryFileThatIsALinkIsReplacedNeverWrittenThrough) {
+  // A link left on C: under the save file's name (by an archive, say) to a file of the user's.
+  TempDir outside;
+  write_file(outside / "MINE.TXT", "the user's own");
+  for (const char* keys : {"key ctrl+n\n", "key enter\n"}) {
+    program();
+    fs::create_symlink(outside / "MINE.TXT", c / "ZUMBEL.TMP");
+    e2e::Run r = run(std::string("key alt+f1\nkey alt+e\n") + keys + "key alt+s\n");
+    EXPECT_EQ(r.status, 0) << keys << r.err;
+    EXPECT_EQ(read_file(outside / "MINE.TXT"), "the user's own") << keys;
+    EXPECT_FALSE(fs::exists(c / "ZUMBEL.TMP")) << keys;
+    EXPECT_FALSE(fs::is_symlink(c / "ZUMBEL.TMP")) << keys;
+  }
 }
 
 TEST_F(Running, NoDriveCAtAll) {

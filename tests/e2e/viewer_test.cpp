@@ -115,16 +115,24 @@ TEST_F(Viewing, PicturesItDoesNotShow) {
     const char* what;
     std::string bytes;  // empty: no picture file
     std::vector<std::string> extra;
+    bool linked_out = false;  // the picture lies outside the CD, a link to it in its place
   } cases[] = {
       {"320 x 200 x 256", e2e::pcx(30, 320, 200), {}},
       {"800 x 600", e2e::pcx(30, 800, 600), {}},
       {"a header cut short", std::string("\x0A\x05\x01\x08", 4), {}},
       {"no picture file", "", {}},
       {"no extended memory", e2e::pcx(30), {"--xms-kb", "0"}},
+      {"a link to a picture outside the CD", e2e::pcx(30), {}, true},
   };
+  TempDir outside;
   for (const Case& k : cases) {
     fs::remove(cd / "imagenes/PIC.pcx");
-    if (!k.bytes.empty()) picture(k.bytes);
+    if (k.linked_out) {
+      write_file(outside / "PIC.pcx", k.bytes);
+      fs::create_symlink(outside / "PIC.pcx", cd / "imagenes/PIC.pcx");
+    } else if (!k.bytes.empty()) {
+      picture(k.bytes);
+    }
     // Nothing waits for a key: the key after it is the main screen's.
     e2e::Run r = view("", k.extra);
     ASSERT_EQ(r.status, 0) << k.what << r.err;
@@ -144,7 +152,6 @@ TEST_F(Viewing, A640x400PictureOf256ColoursEndsWithTheLoadersText) {
 }
 
 // --- The icon-16 picture of the demo CD and its music --------------------------------------
-
 
 class IconSixteen : public ::testing::Test {
  protected:

@@ -125,20 +125,17 @@ TEST_F(ImageDrive, FindFirstSeesWhatTheDirectoryTheImageWasMadeFromShows) {
                {"E:\\JUEGOS\\DAMAS\\PARTIDAS\\*.TXT", 0},
                {"E:\\*.EXE", 0},
                {"E:\\NOHAY\\*.*", 0}};
-  // Files on the image are read-only; the source tree as a directory drive shows the rest alike.
+  // The source tree as a directory drive shows the same, its files read-only as on any CD.
   boot();
   std::vector<std::vector<Seen>> on_image;
-  for (const auto& k : cases) {
-    on_image.push_back(find_all(k.pattern, k.attrib));
-    for (Seen& s : on_image.back()) {
-      EXPECT_EQ(s.attrib & FA_RDONLY, s.attrib & FA_DIREC ? 0 : FA_RDONLY) << s.name;
-      s.attrib &= ~FA_RDONLY;
-    }
-  }
+  for (const auto& k : cases) on_image.push_back(find_all(k.pattern, k.attrib));
   m.reset();
   m = std::make_unique<Machine>(src.path(), c.path());
-  for (size_t i = 0; i < std::size(cases); ++i)
+  for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(on_image[i], find_all(cases[i].pattern, cases[i].attrib)) << cases[i].pattern;
+    for (const Seen& s : on_image[i])
+      EXPECT_EQ(s.attrib & FA_RDONLY, s.attrib & FA_DIREC ? 0 : FA_RDONLY) << s.name;
+  }
   ASSERT_EQ(on_image[0].size(), 3u) << "the long name is not seen";
   EXPECT_EQ(on_image[0][2].name, "LEEME.TXT");
   EXPECT_EQ(on_image[0][2].size, 5);

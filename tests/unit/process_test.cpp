@@ -109,6 +109,7 @@ TEST_F(Process, HostChildGetsItsNameTheTailsWordsItsDirectoryAndTheDrives) {
   EXPECT_NE(rec.find("ZUMBEL_CWD=E:\\JUEGOS\\TETRIS\n"), std::string::npos) << rec;
   EXPECT_NE(rec.find("ZUMBEL_DRIVE_C=" + c.path() + "\n"), std::string::npos) << rec;
   EXPECT_NE(rec.find("ZUMBEL_DRIVE_E=" + cd.path() + "\n"), std::string::npos) << rec;
+  EXPECT_NE(rec.find("ZUMBEL_READ_ONLY=E\n"), std::string::npos) << "the CD is read-only: " << rec;
 }
 
 TEST_F(Process, NoArgumentsAtAllGivesAnEmptyArgumentList) {

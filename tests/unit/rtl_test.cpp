@@ -24,12 +24,12 @@ struct Ended {
 [[noreturn]] void throw_status(int status) { throw Ended{status}; }
 
 TEST(ExitHook, TheListRunsTheFilesCloseAndTheHookGetsTheStatusWithTheMachineUp) {
-  TempDir cd;
-  Machine m(cd.path(), "");
+  TempDir cd, c;
+  Machine m(cd.path(), c.path());
   g_ran.clear();
   dos::atexit(first);
   dos::atexit(second);
-  dos::FILE* f = dos::fopen("OUT.DAT", "wb");
+  dos::FILE* f = dos::fopen("C:\\OUT.DAT", "wb");
   ASSERT_NE(f, nullptr);
   const int handle = dos::fileno(f);
   ASSERT_EQ(dos::fwrite("abc", 1, 3, f), 3u);
@@ -43,7 +43,7 @@ TEST(ExitHook, TheListRunsTheFilesCloseAndTheHookGetsTheStatusWithTheMachineUp) 
   EXPECT_EQ(status, 7);
   EXPECT_EQ(g_ran, (std::vector<int>{2, 1}));  // last registered first
   EXPECT_EQ(filelength(handle), -1) << "the file was left open";
-  EXPECT_EQ(read_file(cd / "OUT.DAT"), "abc");
+  EXPECT_EQ(read_file(c / "OUT.DAT"), "abc");
   EXPECT_TRUE(pc::machine_booted());
   // The list ran once: a second end finds it empty.
   g_ran.clear();

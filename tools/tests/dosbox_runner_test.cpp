@@ -150,6 +150,11 @@ const std::vector<uint8_t> kOpensMark = {0xB8, 0x00, 0x3D, 0xBA, 0x10, 0x01, 0xC
                                          'R',  'C',  'A',  '.',  'T',  'X',  'T',  0};
 // mov ax,4CFFh; int 21h.
 const std::vector<uint8_t> kLevel255 = {0xB8, 0xFF, 0x4C, 0xCD, 0x21};
+// mov ah,3Ch; xor cx,cx; mov dx,111h; int 21h (create NUEVO.TXT, carry set if refused);
+// mov al,0; adc al,0; mov ah,4Ch; int 21h; then the name at 111h.
+const std::vector<uint8_t> kMakesFile = {0xB4, 0x3C, 0x31, 0xC9, 0xBA, 0x11, 0x01, 0xCD, 0x21,
+                                         0xB0, 0x00, 0x14, 0x00, 0xB4, 0x4C, 0xCD, 0x21, 'N',
+                                         'U',  'E',  'V',  'O',  '.',  'T',  'X',  'T',  0};
 
 TEST_F(DosboxRunner, HandsOverArgumentsAndTheCurrentDirectoryAndBringsBackTheErrorlevel) {
   for (const std::string& why : {need_dosbox(), need_display()})
@@ -174,6 +179,25 @@ TEST_F(DosboxRunner, HandsOverArgumentsAndTheCurrentDirectoryAndBringsBackTheErr
     auto r = run_in_x((e / "Prog" / "prueba.com").string(), k.args, dir, k.zumbel_cwd,
                       {{"ZUMBEL_DRIVE_E", e.string()}, {"ZUMBEL_DRIVE_C", c.string()}});
     EXPECT_EQ(r.status, k.errorlevel) << k.what << ": " << r.out << r.err;
+  }
+  EXPECT_TRUE(entries(tmpdir).empty());
+}
+
+TEST_F(DosboxRunner, ADriveZumbelKeepsReadOnlyRefusesWritesInDosboxToo) {
+  for (const std::string& why : {need_dosbox(), need_display()})
+    if (!why.empty()) GTEST_SKIP() << why;
+  fs::path e = tmp.dir / "E", c = tmp.dir / "C";
+  fs::create_directories(c);
+  for (const char* read_only : {"E", ""}) {
+    fs::remove_all(e);
+    write_bytes(e / "PROG" / "NUEVO.COM", kMakesFile);
+    std::map<std::string, std::string> vars = {{"ZUMBEL_DRIVE_E", e.string()},
+                                               {"ZUMBEL_DRIVE_C", c.string()},
+                                               {"ZUMBEL_READ_ONLY", read_only}};
+    auto r = run_in_x((e / "PROG" / "NUEVO.COM").string(), {}, e / "PROG", "E:\\PROG", vars);
+    const bool refused = *read_only != 0;
+    EXPECT_EQ(r.status, refused ? 1 : 0) << read_only << ": " << r.out << r.err;
+    EXPECT_EQ(fs::exists(e / "PROG" / "NUEVO.TXT"), !refused) << read_only;
   }
   EXPECT_TRUE(entries(tmpdir).empty());
 }
