@@ -9,6 +9,7 @@
 #include "platform/bios/pckeys.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
+#include "platform/dos/dosio.h"
 #include "test_machine.h"
 #include "ui_machine.h"
 
@@ -110,10 +111,10 @@ TEST_F(Catalog, TextFieldsAreReadWithinTheirSize) {
 }
 
 TEST_F(Catalog, OpensReadOnlyMedia) {
+  // The CD drive refuses update access whoever runs the program, root included.
   write_file(cd / "DATOS/CD_D01.DAT", catalog(numbered(1), 0));
-  ::chmod((cd / "DATOS/CD_D01.DAT").c_str(), 0444);
   boot();
-  if (::geteuid() == 0) GTEST_SKIP() << "root opens read-only files for update anyway";
+  EXPECT_EQ(dos::fopen("DATOS\\CD_D01.DAT", "r+b"), nullptr);
   EXPECT_EQ(Abre_Ficha_CD_in(), 1);
   Cierra_Ficha_CD_in();
 }
