@@ -162,6 +162,24 @@ void BM_Convert(benchmark::State& state, Kind kind, double freq, int out_rate) {
   state.counters["length_err"] = double(out.size()) - expected_length;  // samples
 }
 
+// A playback's start: the sound output makes a resampler for each clip, then feeds it the
+// clip's first ticks. Its anchor is the same ticks fed to a resampler already running.
+void BM_PlaybackStart(benchmark::State& state, bool fresh) {
+  std::vector<float> in = testing_support::sine(1000, kDosRate, 64, kAmplitude);
+  std::vector<float> out;
+  pc::audio::Resampler running(kDosRate, 48000);
+  for (auto _ : state) {
+    out.clear();
+    if (fresh) {
+      pc::audio::Resampler r(kDosRate, 48000);
+      r.push(in.data(), in.size(), out);
+    } else {
+      running.push(in.data(), in.size(), out);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 std::string name_of(double freq, int out_rate, const char* converter) {
   return "convert/" + std::to_string(int(freq)) + "Hz/" + std::to_string(out_rate) + "/" +
          converter;
@@ -179,7 +197,8 @@ class TableReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      if (r.error_occurred || r.run_type != Run::RT_Iteration || !r.counters.count("SNR_dB"))
+        continue;
       Figures& f = rows[r.benchmark_name()];
       f.us_per_second =
           r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -219,6 +238,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name_of(freq, rate, c.name).c_str(), BM_Convert, c.kind, freq,
                                      rate)
             ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("playback_start/new_resampler", BM_PlaybackStart, true)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("playback_start/running_resampler", BM_PlaybackStart, false)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TableReporter report;

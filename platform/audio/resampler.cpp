@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace pc::audio {
 namespace {
@@ -27,31 +31,52 @@ double bessel_i0(double x) {
   return sum;
 }
 
+// The kernel of a filter of half-length half (input samples) and cutoff (cycles per input
+// sample), (2 * half * kPhases + 1) + 1 values over -half ... half.
+std::vector<float> make_kernel(int half, double cutoff) {
+  const int n = 2 * half * kPhases + 1;
+  std::vector<float> kernel(static_cast<size_t>(n) + 1);
+  const double norm = bessel_i0(kBeta);
+  for (int i = 0; i <= n; ++i) {
+    double t = static_cast<double>(i) / kPhases - half;  // input samples from the centre
+    double u = t / half;
+    double w = std::fabs(u) >= 1 ? 0 : bessel_i0(kBeta * std::sqrt(1 - u * u)) / norm;
+    double x = 2 * cutoff * t;
+    double sinc = std::fabs(x) < 1e-12 ? 1 : std::sin(M_PI * x) / (M_PI * x);
+    kernel[static_cast<size_t>(i)] = static_cast<float>(2 * cutoff * sinc * w);
+  }
+  return kernel;
+}
+
+// Kernels are made once per filter and shared: every playback makes a resampler, and working
+// out some 49,000 Bessel-windowed values cost each one milliseconds. A program meets a few
+// rate pairs (one per timer rate against the host's), so the cache stays small; it is bounded
+// all the same, for a caller that tries every rate.
+std::shared_ptr<const std::vector<float>> shared_kernel(int half, double cutoff) {
+  static std::mutex lock;
+  static std::map<std::pair<int, uint64_t>, std::shared_ptr<const std::vector<float>>> cache;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &cutoff, sizeof bits);
+  const std::lock_guard<std::mutex> hold(lock);
+  const auto key = std::make_pair(half, bits);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto made = std::make_shared<const std::vector<float>>(make_kernel(half, cutoff));
+  if (cache.size() >= 16) cache.clear();
+  cache.emplace(key, made);
+  return made;
+}
+
 }  // namespace
 
 struct Resampler::State {
   double step = 1;      // input samples per output sample
   double cutoff = 0.5;  // cycles per input sample
   int half = kHalfTaps;
-  std::vector<float> kernel;  // (2 * half + 1) * kPhases + 1 values over -half ... half
-  std::vector<float> in;      // the input still needed, from in_base on
+  std::shared_ptr<const std::vector<float>> kernel;  // see make_kernel
+  std::vector<float> in;                             // the input still needed, from in_base on
   uint64_t in_base = 0;
   uint64_t in_total = 0;  // input samples pushed since the start (or the last flush)
   uint64_t out_done = 0;  // output samples given since then
-
-  void make_kernel() {
-    const int n = 2 * half * kPhases + 1;
-    kernel.resize(static_cast<size_t>(n) + 1);
-    const double norm = bessel_i0(kBeta);
-    for (int i = 0; i <= n; ++i) {
-      double t = static_cast<double>(i) / kPhases - half;  // input samples from the centre
-      double u = t / half;
-      double w = std::fabs(u) >= 1 ? 0 : bessel_i0(kBeta * std::sqrt(1 - u * u)) / norm;
-      double x = 2 * cutoff * t;
-      double sinc = std::fabs(x) < 1e-12 ? 1 : std::sin(M_PI * x) / (M_PI * x);
-      kernel[static_cast<size_t>(i)] = static_cast<float>(2 * cutoff * sinc * w);
-    }
-  }
 
   // Every output whose filter the input now covers (or all owed, at the end).
   void produce(std::vector<float>& out, bool end) {
@@ -72,8 +97,8 @@ struct Resampler::State {
       double sum = 0;
       for (int64_t k = first; k <= last; ++k) {
         const int64_t idx = i0 - (k - (centre - half + 1)) * kPhases;
-        if (idx < 0 || idx >= static_cast<int64_t>(kernel.size()) - 1) continue;
-        const float* kv = &kernel[static_cast<size_t>(idx)];
+        if (idx < 0 || idx >= static_cast<int64_t>(kernel->size()) - 1) continue;
+        const float* kv = &(*kernel)[static_cast<size_t>(idx)];
         sum += in[static_cast<size_t>(k - base)] * (kv[0] + (kv[1] - kv[0]) * frac);
       }
       out.push_back(static_cast<float>(sum));
@@ -106,7 +131,7 @@ Resampler::Resampler(double in_rate, double out_rate) : in_rate_(in_rate), out_r
   const double down = std::min(1.0, out_rate / in_rate);
   s.cutoff = 0.5 * down;
   s.half = static_cast<int>(std::ceil(kHalfTaps / down));
-  s.make_kernel();
+  s.kernel = shared_kernel(s.half, s.cutoff);
 }
 
 Resampler::~Resampler() = default;
