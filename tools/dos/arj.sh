@@ -1,8 +1,8 @@
 #!/bin/sh
 # ARJ x|e archivo [destino], as zumbel's install runs it on the host: unpacks every archive that
 # matches (".ARJ" when the name has no extension) with the host's arj, with their directories
-# for x and without for e. Errorlevel 0 done, 2 bad drive or no arj on the host, 6 no archive,
-# 7 bad command; else arj's own.
+# for x and without for e. Errorlevel 0 done, 2 bad drive (or a path that leads outside it) or
+# no arj on the host, 6 no archive, 7 bad command; else arj's own.
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1

@@ -4,6 +4,10 @@
 # the tool's own). Names are found without regard to case, as DOS does; a name not there yet is
 # spelt in capitals, as DOS would create it. The build pastes this file into each tool, so that
 # each one is a single file.
+#
+# DOS knows no links, and a tool that followed one could write anywhere on the host. So a DOS
+# path whose existing part leads outside its drive's root, once its links are resolved, is
+# refused as a bad drive is; a link that stays inside the drive is followed.
 
 # DOS's upper case in code page 850: a-z and the accented letters that have a capital there.
 MAYUS='y/abcdefghijklmnopqrstuvwxyz/ABCDEFGHIJKLMNOPQRSTUVWXYZ/
@@ -60,10 +64,40 @@ nombre_en() {
   printf '%s\n' "${hallado:-${3:-$buscado}}"
 }
 
+# A host path with the links of the part that exists resolved (the rest is to be made). The
+# first name missing as a directory may still be a link, to a file or to nothing yet: then it
+# is where that leads, and a link that leads nowhere that can be told fails.
+fisica() {
+  f=$1
+  falta=
+  while [ ! -d "${f:-/}" ]; do
+    case $f in */*) ;; *) return 1 ;; esac
+    falta=/${f##*/}$falta
+    f=${f%/*}
+  done
+  f=$(cd "${f:-/}" && pwd -P) || return 1
+  n=${falta#/}
+  n=${n%%/*}
+  if [ -n "$n" ] && [ -L "${f%/}/$n" ]; then
+    f=$(readlink -f -- "${f%/}/$n") || return 1
+    falta=${falta#/"$n"}
+  fi
+  printf '%s\n' "$f$falta"
+}
+
+# Whether host path $2 lies inside host directory $1 once the links of both are resolved.
+dentro() {
+  de=$(fisica "$1") && es=$(fisica "$2") || return 1
+  case $es/ in "${de%/}"/*) return 0 ;; esac
+  return 1
+}
+
 # The host path of a DOS path. A path without a drive, or a drive without "\" after it (on the
 # current drive), starts from the current directory; "\" alone starts from the current
-# drive's root; ".." stops at the root.
+# drive's root; ".." stops at the root; a path that a link leads outside the drive's root is
+# refused.
 ruta_host() {
+  pedida=$1
   p=$1
   letra_actual=
   resto_actual=
@@ -124,18 +158,28 @@ ruta_host() {
   for parte in "$@"; do
     [ -n "$parte" ] && dir=$dir/$(nombre_en "$dir" "$parte")
   done
+  if ! dentro "$raiz" "$dir"; then
+    echo "Ruta no válida: $pedida" >&2
+    return 1
+  fi
   printf '%s\n' "$dir"
 }
 
 # The host files a DOS pattern names ("E:\JUEGOS\NAVAL\*.ARJ"), one a line: those of its
-# directory whose names match its last part, without regard to case.
+# directory whose names match its last part, without regard to case. A link is one of them
+# only when it leads to a file inside the drive.
 archivos() {
   carp=$(ruta_host "$(antes "$1")") || return 1
   masc=$(mayus "$(ultima "$1")")
   [ -d "$carp" ] || return 0
-  for e in "$carp"/*; do [ -f "$e" ] && printf '%s\n' "${e##*/}"; done |
+  for e in "$carp"/*; do
+    [ -f "$e" ] || continue
+    if [ -L "$e" ] && ! (ruta_host "$(antes "$1")${e##*/}" >/dev/null 2>&1); then continue; fi
+    printf '%s\n' "${e##*/}"
+  done |
     sed "h;$MAYUS;G;s/\n/\//" |
     while IFS= read -r l; do
       if coincide "${l%%/*}" "$masc"; then printf '%s\n' "$carp/${l#*/}"; fi
     done
 }
+

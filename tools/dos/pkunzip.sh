@@ -2,7 +2,8 @@
 # PKUNZIP [-d] [-$] archivo [destino], as zumbel's install runs it on the host: unpacks every
 # archive that matches (".ZIP" when the name has no extension) with the host's unzip, over
 # what is there; with their directories for -d, flat without. Errorlevel 0 done, 2 bad drive
-# or no unzip on the host, 9 no archive, 10 bad command; else unzip's own.
+# (or a path that leads outside it) or no unzip on the host, 9 no archive, 10 bad command; else
+# unzip's own.
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1

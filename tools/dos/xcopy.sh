@@ -3,7 +3,8 @@
 # of a directory that match the pattern (all of them for "*.*" or a directory), with /S those
 # of its subdirectories too and with /E the empty subdirectories as well. Files already there
 # are overwritten: there is no keyboard to ask. The copies can be written, as DOS's XCOPY
-# leaves them. Errorlevel 0 done, 1 nothing to copy, 4 bad command or drive, 5 a copy failed.
+# leaves them. Errorlevel 0 done, 1 nothing to copy, 4 bad command or drive (or a path that
+# leads outside it), 5 a copy failed.
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1
@@ -55,18 +56,6 @@ fi
 }
 dst=$(ruta_host "$(carpeta "${destino:-.}")") || exit 4
 
-# A path with the links of the part that exists resolved (the rest is to be made).
-fisica() {
-  f=$1
-  falta=
-  while [ ! -d "${f:-/}" ]; do
-    case $f in */*) ;; *) return 1 ;; esac
-    falta=/${f##*/}$falta
-    f=${f%/*}
-  done
-  printf '%s
-' "$(cd "${f:-/}" && pwd -P)$falta"
-}
 src=$(fisica "$src") && dst=$(fisica "$dst") || exit 4
 if [ -n "$sub" ]; then
   case $dst/ in
