@@ -3,8 +3,9 @@
 # of a directory that match the pattern (all of them for "*.*" or a directory), with /S those
 # of its subdirectories too and with /E the empty subdirectories as well. Files already there
 # are overwritten: there is no keyboard to ask. The copies can be written, as DOS's XCOPY
-# leaves them. A link met below the target is replaced, never written through (dospath.sh).
-# Errorlevel 0 done, 1 nothing to copy, 4 bad command or drive (or a path that
+# leaves them. A link in the source that would be copied is left out with a line ("Se omite
+# LNK: es un enlace"), and a link met below the target is replaced, never written through
+# (dospath.sh). Errorlevel 0 done, 1 nothing to copy, 4 bad command or drive (or a path that
 # leads outside it), 5 a copy failed.
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
@@ -71,6 +72,17 @@ mkdir -p "$dst" || exit 5
 profundidad=
 [ -n "$sub" ] || profundidad="-maxdepth 1"
 cd "$src" || exit 4
+# A link is never copied, nor what it leads to: those that stand where a file the pattern
+# takes, or with /S a directory, would be are named.
+# shellcheck disable=SC2086 # $profundidad is empty or two words
+find . -mindepth 1 $profundidad -type l | while IFS= read -r rel; do
+  if [ -d "$rel" ]; then
+    [ -n "$sub" ] || continue
+  else
+    coincide "$(mayus "${rel##*/}")" "$masc" || continue
+  fi
+  echo "Se omite $(en_dos "${rel#./}"): es un enlace"
+done
 # Each directory and file below the source takes the place below the target that carpeta_en
 # gives (dospath.sh): each name found there without regard to case, else spelt as here.
 if [ -n "$vacios" ]; then

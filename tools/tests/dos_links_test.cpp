@@ -1,8 +1,8 @@
 // Drive Z:'s install tools and host links, run as zumbel runs them on small drives made here,
 // with a directory "fuera" beside the drives that nothing may touch: the link members of
 // archives left out with a line (the one a first archive made no longer there for a second to
-// write through), links met below the target replaced and never written through, and DOS paths
-// that a link leads outside their drive refused.
+// write through), links met below the target replaced and never written through, XCOPY passing
+// over the links of its source, and DOS paths that a link leads outside their drive refused.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -231,6 +231,50 @@ TEST_F(DosLinks, NothingIsWrittenThroughALinkBelowTheTarget) {
     EXPECT_EQ(entries(scratch), std::set<std::string>{}) << k.tool << ": scratch left behind";
   }
   if (!not_run.empty()) GTEST_SKIP() << "the archiver is not installed for" << not_run;
+}
+
+// XCOPY never copies a link nor what it leads to; those it would have taken are named.
+TEST_F(DosLinks, XcopyLeavesOutTheLinksOfItsSourceWithALine) {
+  fs::path p = e / "Prog";
+  fs::create_directories(p / "SUB");
+  cdtest::write((p / "LEEME.TXT").string(), "leeme\n");
+  cdtest::write((p / "SUB/REAL.TXT").string(), "real\n");
+  fs::create_symlink(fuera / "CLAVE.TXT", p / "CLAVE.TXT");
+  fs::create_symlink(fuera / "CLAVE.TXT", p / "DATOS.DAT");
+  fs::create_directory_symlink(fuera, p / "FUERA");
+  fs::create_symlink(fuera / "NADA.TXT", p / "SUB/NADA.TXT");  // leads nowhere
+
+  struct Case {
+    std::vector<std::string> args;
+    std::set<std::string> says;
+    const char* copied;
+    std::map<std::string, std::string> made;  // below C:\D
+  } cases[] = {
+      {{"E:\\PROG\\*.*", "C:\\D", "/s"},
+       {"Se omite CLAVE.TXT: es un enlace", "Se omite DATOS.DAT: es un enlace",
+        "Se omite FUERA: es un enlace", "Se omite SUB\\NADA.TXT: es un enlace"},
+       "2 archivo(s) copiado(s)",
+       {{"LEEME.TXT", "leeme\n"}, {"SUB", "/"}, {"SUB/REAL.TXT", "real\n"}}},
+      {{"E:\\PROG\\*.TXT", "C:\\D", "/s"},
+       {"Se omite CLAVE.TXT: es un enlace", "Se omite FUERA: es un enlace",
+        "Se omite SUB\\NADA.TXT: es un enlace"},
+       "2 archivo(s) copiado(s)",
+       {{"LEEME.TXT", "leeme\n"}, {"SUB", "/"}, {"SUB/REAL.TXT", "real\n"}}},
+      {{"E:\\PROG\\*.*", "C:\\D"},
+       {"Se omite CLAVE.TXT: es un enlace", "Se omite DATOS.DAT: es un enlace"},
+       "1 archivo(s) copiado(s)",
+       {{"LEEME.TXT", "leeme\n"}}},
+  };
+  for (const Case& k : cases) {
+    fs::remove_all(c);
+    fs::create_directories(c);
+    auto r = run("XCOPY", k.args);
+    std::string what = k.args[0] + (k.args.size() > 2 ? " /s" : "");
+    EXPECT_EQ(r.status, 0) << what << ": " << r.out;
+    EXPECT_EQ(omitted(r.out), k.says) << what << ": " << r.out;
+    EXPECT_NE(r.out.find(k.copied), std::string::npos) << what << ": " << r.out;
+    EXPECT_EQ(tree(c / "D"), k.made) << what;
+  }
 }
 
 // A DOS path whose existing part a link leads outside its drive is refused as a bad drive is
