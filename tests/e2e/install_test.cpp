@@ -1,6 +1,7 @@
 // Installing a program from the CD as a user does it: the dialog and its target field, the
 // method the record's bits choose, the exact command each tool receives, and the way back.
-// The tools here are host programs that record what they were given.
+// The tools here are host programs that record what they were given, but for one install with
+// drive Z:'s real PKUNZIP.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -175,6 +176,36 @@ TEST_F(Installing, AToolThatCannotStartIsNamedAndTheScreenComesBack) {
     EXPECT_TRUE(has(r.out, k.text)) << r.out;
     EXPECT_TRUE(has(r.out, "Regresando a ZUMBEL...")) << k.text;
   }
+}
+
+// The real PKUNZIP on a CD whose first archive holds LNK, a link to a directory outside the
+// drives, and whose second holds LNK/PWNED.TXT: unpacked in place, the second would write
+// through the link the first left. The link is left out with its line and nothing lands outside.
+TEST_F(Installing, TheRealPkunzipLeavesOutALinkMemberAndWritesNothingOutside) {
+  for (const char* p : {"zip", "unzip"})
+    if (std::system((std::string("command -v ") + p + " >/dev/null 2>&1").c_str()) != 0)
+      GTEST_SKIP() << p << " is not installed";
+  const std::string fuera = work / "fuera";
+  fs::create_directories(fuera);
+  fs::create_directories(work / "a");
+  fs::create_directory_symlink(fuera, work / "a/LNK");
+  write_file(work / "b/LNK/PWNED.TXT", "pwned\n");
+  const std::string make = "cd " + (work / "a") + " && zip -q --symlinks " + (cd / "D/A.ZIP") +
+                           " LNK && cd ../b && zip -q -r " + (cd / "D/B.ZIP") + " LNK";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  program(ZIP);
+  write_file(work / "s.script",
+             "key alt+f1\nkey alt+i\ntype C:\\JUEGOS\\PZ\nkey esc\nkey alt+a\nkey alt+s\n");
+  e2e::Run r =
+      e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(), "--drive",
+                       "Z=" + std::string(ZUMBEL_BUILD_DIR) + "/lib/zumbel/drive-z", "--script",
+                       work / "s.script", "-1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has(r.out, "Se omite LNK: es un enlace")) << r.out;
+  EXPECT_FALSE(fs::is_symlink(c / "JUEGOS/PZ/LNK"));
+  EXPECT_EQ(read_file(c / "JUEGOS/PZ/LNK/PWNED.TXT"), "pwned\n");
+  EXPECT_TRUE(fs::is_empty(fuera));
+  EXPECT_TRUE(has(r.out, "Regresando a ZUMBEL...")) << r.out;
 }
 
 TEST_F(Installing, ASourceNotOnTheCdShowsTheBox) {

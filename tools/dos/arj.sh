@@ -1,11 +1,16 @@
 #!/bin/sh
 # ARJ x|e archivo [destino], as zumbel's install runs it on the host: unpacks every archive that
 # matches (".ARJ" when the name has no extension) with the host's arj, with their directories
-# for x and without for e. Errorlevel 0 done, 2 bad drive or no arj on the host, 6 no archive,
-# 7 bad command; else arj's own.
+# for x and without for e. Each archive is unpacked into a scratch directory of its own and its
+# files then placed below the target: a link it holds, or anything else neither a file nor a
+# directory, is left out with a line ("Se omite LNK: es un enlace"), and a link met below the
+# target is replaced, never written through (dospath.sh). Errorlevel 0 done, 2 bad drive (or a
+# path that leads outside it) or no arj on the host, 5 a file that cannot be written,
+# 6 no archive, 7 bad command; else arj's own.
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1
+con_zonas
 
 case $(mayus "${1:-}") in
   X) orden=x ;;
@@ -46,17 +51,22 @@ dst=$(ruta_host "${destino:-.}") || exit 2
   exit 6
 }
 mkdir -p "$dst" || exit 2
+# One archive a line; the names are then found with globbing on, so it is off only to split.
 viejo=$IFS
 IFS='
 '
 set -f
-for f in $lista; do
-  echo "Extrayendo ${f##*/}"
-  salida=$(arj "$orden" -y "$f" "$dst/" 2>&1) || {
-    st=$?
-    printf '%s\n' "$salida" | tail -n 3
-    exit $st
-  }
-done
+# shellcheck disable=SC2086 # split at line ends, on purpose
+set -- $lista
 IFS=$viejo
 set +f
+for f in "$@"; do
+  echo "Extrayendo ${f##*/}"
+  en_zona arj "$orden" -y "$f" || exit 5
+  # What arj managed lands even when it fails, as it would unpacking in place.
+  trae "$dst" || exit 5
+  [ "$estado" -eq 0 ] || {
+    printf '%s\n' "$salida" | tail -n 3
+    exit "$estado"
+  }
+done

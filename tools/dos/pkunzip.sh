@@ -1,11 +1,16 @@
 #!/bin/sh
 # PKUNZIP [-d] [-$] archivo [destino], as zumbel's install runs it on the host: unpacks every
 # archive that matches (".ZIP" when the name has no extension) with the host's unzip, over
-# what is there; with their directories for -d, flat without. Errorlevel 0 done, 2 bad drive
-# or no unzip on the host, 9 no archive, 10 bad command; else unzip's own.
+# what is there; with their directories for -d, flat without. Each archive is unpacked into a
+# scratch directory of its own and its files then placed below the target: a link it holds, or
+# anything else neither a file nor a directory, is left out with a line ("Se omite LNK: es un
+# enlace"), and a link met below the target is replaced, never written through (dospath.sh).
+# Errorlevel 0 done, 2 bad drive (or a path that leads outside it) or no unzip on the host,
+# 9 no archive, 10 bad command, 50 a file that cannot be written; else unzip's own.
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1
+con_zonas
 
 patron=
 destino=
@@ -38,17 +43,22 @@ dst=$(ruta_host "${destino:-.}") || exit 2
   exit 9
 }
 mkdir -p "$dst" || exit 2
+# One archive a line; the names are then found with globbing on, so it is off only to split.
 viejo=$IFS
 IFS='
 '
 set -f
-for f in $lista; do
-  echo "Descomprimiendo ${f##*/}"
-  salida=$(unzip -o -q $planos "$f" -d "$dst" 2>&1) || {
-    st=$?
-    printf '%s\n' "$salida" | tail -n 3
-    exit $st
-  }
-done
+# shellcheck disable=SC2086 # split at line ends, on purpose
+set -- $lista
 IFS=$viejo
 set +f
+for f in "$@"; do
+  echo "Descomprimiendo ${f##*/}"
+  en_zona unzip -o -q $planos "$f" -d || exit 50
+  # What unzip managed lands even when it fails, as it would unpacking in place.
+  trae "$dst" || exit 50
+  [ "$estado" -eq 0 ] || {
+    printf '%s\n' "$salida" | tail -n 3
+    exit "$estado"
+  }
+done

@@ -3,7 +3,10 @@
 # of a directory that match the pattern (all of them for "*.*" or a directory), with /S those
 # of its subdirectories too and with /E the empty subdirectories as well. Files already there
 # are overwritten: there is no keyboard to ask. The copies can be written, as DOS's XCOPY
-# leaves them. Errorlevel 0 done, 1 nothing to copy, 4 bad command or drive, 5 a copy failed.
+# leaves them. A link in the source that would be copied is left out with a line ("Se omite
+# LNK: es un enlace"), and a link met below the target is replaced, never written through
+# (dospath.sh). Errorlevel 0 done, 1 nothing to copy, 4 bad command or drive (or a path that
+# leads outside it), 5 a copy failed.
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1
@@ -55,18 +58,6 @@ fi
 }
 dst=$(ruta_host "$(carpeta "${destino:-.}")") || exit 4
 
-# A path with the links of the part that exists resolved (the rest is to be made).
-fisica() {
-  f=$1
-  falta=
-  while [ ! -d "${f:-/}" ]; do
-    case $f in */*) ;; *) return 1 ;; esac
-    falta=/${f##*/}$falta
-    f=${f%/*}
-  done
-  printf '%s
-' "$(cd "${f:-/}" && pwd -P)$falta"
-}
 src=$(fisica "$src") && dst=$(fisica "$dst") || exit 4
 if [ -n "$sub" ]; then
   case $dst/ in
@@ -78,28 +69,25 @@ if [ -n "$sub" ]; then
 fi
 mkdir -p "$dst" || exit 5
 
-# The place a file or directory below the source takes below the target: each name found
-# there without regard to case, else spelt as in the source.
-destino_de() {
-  d=$dst
-  viejo=$IFS
-  set -f
-  IFS=/
-  set -- $1
-  IFS=$viejo
-  set +f
-  for nom in "$@"; do
-    [ "$nom" = . ] || d=$d/$(nombre_en "$d" "$nom" "$nom")
-  done
-  printf '%s\n' "$d"
-}
-
 profundidad=
 [ -n "$sub" ] || profundidad="-maxdepth 1"
 cd "$src" || exit 4
+# A link is never copied, nor what it leads to: those that stand where a file the pattern
+# takes, or with /S a directory, would be are named.
+# shellcheck disable=SC2086 # $profundidad is empty or two words
+find . -mindepth 1 $profundidad -type l | while IFS= read -r rel; do
+  if [ -d "$rel" ]; then
+    [ -n "$sub" ] || continue
+  else
+    coincide "$(mayus "${rel##*/}")" "$masc" || continue
+  fi
+  echo "Se omite $(en_dos "${rel#./}"): es un enlace"
+done
+# Each directory and file below the source takes the place below the target that carpeta_en
+# gives (dospath.sh): each name found there without regard to case, else spelt as here.
 if [ -n "$vacios" ]; then
   find . -mindepth 1 -type d | while IFS= read -r rel; do
-    mkdir -p "$(destino_de "$rel")" || exit 5
+    carpeta_en "$dst" "$rel" >/dev/null || exit 5
   done || exit 5
 fi
 # One line a file: its name in capitals, then its path ("LEEME.TXT/./AYUDA/leeme.txt").
@@ -109,10 +97,10 @@ copiados=$(
     while IFS= read -r l; do
       coincide "${l%%/*}" "$masc" || continue
       rel=${l#*/}
-      carp=$(destino_de "${rel%/*}")
-      mkdir -p "$carp" || exit 5
+      carp=$(carpeta_en "$dst" "${rel%/*}") || exit 5
       copia=$carp/$(nombre_en "$carp" "${rel##*/}" "${rel##*/}")
-      cp -f "$rel" "$copia" && chmod u+w "$copia" || exit 5
+      # cp onto a link would write where it leads: the copy is a new file in its place.
+      libre "$copia" && cp "$rel" "$copia" && chmod u+w "$copia" || exit 5
       cuenta=$((cuenta + 1))
     done
     echo $cuenta
