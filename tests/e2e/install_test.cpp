@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 #include "../unit/cd_files_fixture.h"
 #include "../unit/test_machine.h"
@@ -206,6 +207,36 @@ TEST_F(Installing, TheRealPkunzipLeavesOutALinkMemberAndWritesNothingOutside) {
   EXPECT_EQ(read_file(c / "JUEGOS/PZ/LNK/PWNED.TXT"), "pwned\n");
   EXPECT_TRUE(fs::is_empty(fuera));
   EXPECT_TRUE(has(r.out, "Regresando a ZUMBEL...")) << r.out;
+}
+
+// The CD is read-only: an install typed onto it (its root, or a new directory) writes nothing
+// there, and a program directory holding a file named as the icon sheet cannot replace it.
+TEST_F(Installing, AnInstallOntoTheCdWritesNothingThere) {
+  write_file(cd / "D/ZUMBEL2.IMG", "not an icon sheet");
+  write_file(cd / "D/JUEGO.EXE", "game");
+  program(XCOPY);
+  auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(cd.path()))
+      files[e.path().string()] = e.is_regular_file() ? read_file(e.path().string()) : "/";
+    return files;
+  };
+  const auto before = snapshot();
+  for (const char* target : {"E:\\", "E:\\INSTE", "e:\\juegos\\inste"}) {
+    write_file(work / "s.script", std::string("key alt+f1\nkey alt+i\ntype ") + target +
+                                      "\nkey esc\nkey alt+a\nkey esc\nkey alt+s\n");
+    e2e::Run r =
+        e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(), "--drive",
+                         "Z=" + std::string(ZUMBEL_BUILD_DIR) + "/lib/zumbel/drive-z", "--script",
+                         work / "s.script", "-1"});
+    EXPECT_EQ(r.status, 0) << target << r.err;
+    EXPECT_TRUE(snapshot() == before) << target << ": the CD changed";
+  }
+  // The next start still finds its icon sheet.
+  write_file(work / "s.script", "key alt+s\n");
+  e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
+                                "--script", work / "s.script", "-1"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 TEST_F(Installing, ASourceNotOnTheCdShowsTheBox) {

@@ -45,7 +45,7 @@ command -v arj >/dev/null 2>&1 || {
   exit 2
 }
 lista=$(archivos "$patron") || exit 2
-dst=$(ruta_host "${destino:-.}") || exit 2
+dst=$(ruta_host "${destino:-.}" escribir) || exit 2
 [ -n "$lista" ] || {
   echo "No se encuentra $patron"
   exit 6

@@ -105,7 +105,8 @@ dentro() {
 # The host path of a DOS path. A path without a drive, or a drive without "\" after it (on the
 # current drive), starts from the current directory; "\" alone starts from the current
 # drive's root; ".." stops at the root; a path that a link leads outside the drive's root is
-# refused.
+# refused. With "escribir" as $2 the path is a target: a drive zumbel keeps read-only
+# (ZUMBEL_READ_ONLY: the CD, Z:) is refused, as DOS refuses to write on a CD.
 ruta_host() {
   pedida=$1
   p=$1
@@ -147,6 +148,14 @@ ruta_host() {
     if [ -z "$raiz" ]; then
       echo "Unidad $letra: no disponible" >&2
       return 1
+    fi
+    if [ "${2:-}" = escribir ]; then
+      case ${ZUMBEL_READ_ONLY:-} in
+        *"$letra"*)
+          echo "Unidad $letra: protegida contra escritura" >&2
+          return 1
+          ;;
+      esac
     fi
   fi
   partes=

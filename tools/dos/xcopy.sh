@@ -56,7 +56,7 @@ fi
   echo "No se encuentra $origen"
   exit 1
 }
-dst=$(ruta_host "$(carpeta "${destino:-.}")") || exit 4
+dst=$(ruta_host "$(carpeta "${destino:-.}")" escribir) || exit 4
 
 src=$(fisica "$src") && dst=$(fisica "$dst") || exit 4
 if [ -n "$sub" ]; then

@@ -2,7 +2,8 @@
 // with a directory "fuera" beside the drives that nothing may touch: the link members of
 // archives left out with a line (the one a first archive made no longer there for a second to
 // write through), links met below the target replaced and never written through, XCOPY passing
-// over the links of its source, and DOS paths that a link leads outside their drive refused.
+// over the links of its source, and DOS paths that a link leads outside their drive refused;
+// and targets on the drives zumbel keeps read-only (the CD) refused.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -75,7 +76,8 @@ class DosLinks : public ::testing::Test {
     cdtest::write((fuera / "CLAVE.TXT").string(), "secreto\n");
   }
 
-  cdtest::DosRun run(const std::string& name, const std::vector<std::string>& args) {
+  cdtest::DosRun run(const std::string& name, const std::vector<std::string>& args,
+                     const std::string& read_only = "") {
     cdtest::DosChild child;
     child.file = (fs::path(ZUMBEL_TOOL_DIR) / "drive-z" / (name + ".EXE")).string();
     child.args = args;
@@ -84,6 +86,7 @@ class DosLinks : public ::testing::Test {
                   {"ZUMBEL_DRIVE_C", c.string()},
                   {"ZUMBEL_CWD", "E:\\Prog"},
                   {"TMPDIR", scratch.string()}};
+    if (!read_only.empty()) child.vars["ZUMBEL_READ_ONLY"] = read_only;
     return cdtest::dos_run(child);
   }
 
@@ -355,6 +358,42 @@ TEST_F(DosLinks, ADosPathThatALinkLeadsOutsideItsDriveIsRefused) {
     EXPECT_EQ(tree(fuera), outside) << what;
   }
   if (!not_run.empty()) GTEST_SKIP() << "zip, unzip or arj is not installed for:" << not_run;
+}
+
+// An install typed as E:\ or E:\INSTE would copy into the CD's own directory, over its files.
+TEST_F(DosLinks, ATargetOnADriveKeptReadOnlyIsRefused) {
+  bool zips = have("zip") && have("unzip");
+  cdtest::write((e / "Prog/LEEME.TXT").string(), "leeme\n");
+  cdtest::write((e / "ZUMBEL2.IMG").string(), "icons\n");
+  if (zips) {
+    make("zip -q " + (e / "Prog/L.ZIP").string() + " -j " + (e / "Prog/LEEME.TXT").string());
+  }
+  struct Case {
+    const char* tool;
+    std::vector<std::string> args;
+    int status;
+    bool can;
+  } cases[] = {
+      {"XCOPY", {"E:\\PROG\\*.*", "E:\\*.*", "/s"}, 4, true},
+      {"XCOPY", {"E:\\PROG\\*.*", "e:\\inste\\*.*"}, 4, true},
+      {"XCOPY", {"E:\\PROG\\*.*", "\\INSTE"}, 4, true},  // the current drive, E:
+      {"PKUNZIP", {"-d", "E:\\PROG\\*.ZIP", "E:\\"}, 2, zips},
+      {"ARJ", {"x", "E:\\PROG\\*.ARJ", "E:\\INSTE"}, 2, have("arj")},
+  };
+  const auto cd = tree(e);
+  for (const Case& k : cases) {
+    if (!k.can) continue;
+    const std::string what = std::string(k.tool) + " " + k.args[k.args.size() - 1];
+    auto r = run(k.tool, k.args, "EZ");
+    EXPECT_EQ(r.status, k.status) << what << ": " << r.out;
+    EXPECT_NE(r.out.find("Unidad E: protegida contra escritura"), std::string::npos)
+        << what << ": " << r.out;
+    EXPECT_EQ(tree(e), cd) << what;
+  }
+  // The same copy onto C: goes ahead: only the read-only drives are refused.
+  auto r = run("XCOPY", {"E:\\PROG\\*.*", "C:\\T\\*.*"}, "EZ");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(cdtest::slurp((c / "T/LEEME.TXT").string()), "leeme\n");
 }
 
 }  // namespace
