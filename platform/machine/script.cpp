@@ -1,16 +1,17 @@
 #include "platform/machine/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
 #include <optional>
-#include <utility>
-#include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "platform/dos/cp850.h"
 #include "platform/host/door.h"
 #include "platform/machine/screenshot.h"
+#include "platform/machine/signals.h"
 
 namespace pc {
 namespace {
@@ -36,12 +37,14 @@ bool parse_int(const std::string& s, int& out) {
 // The pad's buttons as a script names them.
 std::optional<host::PadButton> pad_button_by_name(const std::string& name) {
   using B = host::PadButton;
+  // clang-format off
   static const std::pair<const char*, B> names[] = {
       {"a", B::kA},       {"b", B::kB},         {"x", B::kX},          {"y", B::kY},
       {"back", B::kBack}, {"start", B::kStart}, {"lb", B::kLeftShoulder}, {"rb", B::kRightShoulder},
       {"lt", B::kLeftTrigger}, {"rt", B::kRightTrigger}, {"up", B::kUp}, {"down", B::kDown},
       {"left", B::kLeft}, {"right", B::kRight},
   };
+  // clang-format on
   for (const auto& [n, b] : names)
     if (name == n) return b;
   return std::nullopt;
@@ -189,12 +192,28 @@ bool Script::parse_line(const std::string& raw, const std::string& base_dir, Lin
 }
 
 bool Script::load_text(const std::string& text, const std::string& base_dir, std::string* error) {
-  lines_.clear();
   std::istringstream in(text);
+  return load_lines(in, base_dir, error);
+}
+
+bool Script::load_file(const std::string& path, const std::string& base_dir, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  return load_lines(in, base_dir, error);
+}
+
+bool Script::load_lines(std::istream& in, const std::string& base_dir, std::string* error) {
+  lines_.clear();
   std::string raw;
   int number = 0;
   while (std::getline(in, raw)) {
     ++number;
+    // The host asked to end while a long script loads: the lines so far are enough, as the
+    // program's first wait takes the request before any of them comes.
+    if (number % 1024 == 0 && signals_pending()) return true;
     // '#' starts a comment, except inside the text of a "type" line.
     std::string t = trim(raw);
     if (t.rfind("type", 0) != 0) {
@@ -212,17 +231,6 @@ bool Script::load_text(const std::string& text, const std::string& base_dir, std
     lines_.push_back(std::move(line));
   }
   return true;
-}
-
-bool Script::load_file(const std::string& path, const std::string& base_dir, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return load_text(ss.str(), base_dir, error);
 }
 
 // A program reads a waiting key within a few polls. One that leaves it unread this long while the
