@@ -50,6 +50,24 @@ std::optional<host::PadButton> pad_button_by_name(const std::string& name) {
   return std::nullopt;
 }
 
+// The host asked to end: a long step stops, so that the program's next wait takes the request.
+bool stop_asked() { return signals_pending() || door::quit_requested(); }
+
+// A text typed at once. Nothing empties the keyboard buffer meanwhile, so once it is full the rest
+// is lost, as on the PC, and only the keyboard controller still sees the keys: the last one with
+// a key of its own is the release it holds at the end.
+void type_all(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && door::type_char(static_cast<uint8_t>(text[i]))) ++i;
+  for (size_t k = text.size(); k-- > i + 1;) {
+    const uint8_t c = static_cast<uint8_t>(text[k]);
+    if (key_for_char(c) >> 8) {
+      door::type_char(c);
+      break;
+    }
+  }
+}
+
 std::string join_path(const std::string& base, const std::string& name) {
   if (name.empty() || name[0] == '/' || base.empty()) return name;
   return base + "/" + name;
@@ -328,9 +346,7 @@ void Script::carry_out(const Line& line) {
       door::key_down(line.key);
       door::key_up(line.key);
       break;
-    case Op::Type:
-      for (char c : line.text) door::type_char(static_cast<uint8_t>(c));
-      break;
+    case Op::Type: type_all(line.text); break;
     case Op::Click:
     case Op::Press:
       door::pointer_move(line.x, line.y);
@@ -355,7 +371,7 @@ void Script::carry_out(const Line& line) {
       // The frames a window would show while the stick is held, at once.
       pad_.axis(0, host::PadAxis::kLeftX, line.sx, now_us_);
       pad_.axis(0, host::PadAxis::kLeftY, line.sy, now_us_);
-      for (int i = 0; i < line.frames; ++i) pad_.tick(now_us_ += host::Gamepad::kFrameUs);
+      now_us_ = pad_.hold(now_us_, static_cast<uint64_t>(line.frames), stop_asked);
       pad_.axis(0, host::PadAxis::kLeftX, 0, now_us_);
       pad_.axis(0, host::PadAxis::kLeftY, 0, now_us_);
       pad_clock_us_ = now_us_;

@@ -131,14 +131,19 @@ TEST(Signals, ASigtermInsideEachDialogLeavesThroughTheShutdown) {
   }
 }
 
-// Steps that took a long while without a poll: a script of a million lines being read. A SIGTERM
-// in each leads out through the shutdown at once.
+// Steps that took minutes of real time without a poll: the stick held for 2^31 frames (at full
+// push into the pointer's range, slowly against it, and barely pushed, creeping for a long
+// while), then a wait of 23 days; and a script of a million lines being read. A SIGTERM in each
+// leads out through the shutdown at once.
 TEST(Signals, ASigtermInALongScriptStepLeavesThroughTheShutdown) {
   struct Case {
     const char* what;
     std::string step;
     bool marked;  // the signal goes once the screenshot before the step is there; else at 0.3 s
   } cases[] = {
+      {"a stick held for ever", "pad stick 100 100 2147483647\n", true},
+      {"a slow stick held for ever", "pad stick 30 10 2147483647\n", true},
+      {"a stick just past its slack, creeping", "pad stick 20 2 2147483647\n", true},
       {"a million lines being read",
        [] {
          std::string lines;
