@@ -136,6 +136,12 @@ void remove_file(const std::string& rel) {
   std::filesystem::remove(g_dir + "/" + rel, ec);
 }
 
+void clear_dir() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(g_dir, ec))
+    std::filesystem::remove_all(entry.path(), ec);
+}
+
 void graphics_on() {
   SUPERVGA_init();
   InicializaSVGA();
@@ -163,6 +169,7 @@ void end_input() {
   reset_modules();
   pc::far_heap_release_all();
   while (!pc::kbd_empty()) pc::kbd_pop();
+  clear_dir();
 }
 
 }  // namespace fuzz

@@ -1,7 +1,7 @@
 // What every fuzz target shares: one headless PC per process whose CD (E:) and C: are a fresh
-// directory in memory (/dev/shm), the program's end caught as an exception instead of ending the
-// process, waits for input that cannot go on forever, and the reset that gives each input the
-// same starting point.
+// directory in memory (/dev/shm), emptied after each input and removed at the process's end, the
+// program's end caught as an exception instead of ending the process, waits for input that cannot
+// go on forever, and the reset that gives each input the same starting point.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +29,8 @@ struct Waits {
 };
 
 // Boots the machine on the first call; later calls do nothing. The directory is removed when
-// the process ends.
+// the process ends through exit(), as libFuzzer ends a run; its _Exit after a crash, a timeout,
+// an interrupt or running out of memory leaves it, with the last input's files.
 void boot();
 // The host directory of E: and C:.
 const std::string& dir();
@@ -40,6 +41,9 @@ void put_file(const std::string& rel, const uint8_t* data, size_t size);
 void put_file(const std::string& rel, const std::string& bytes);
 // Removes a file under dir(), if there.
 void remove_file(const std::string& rel);
+// Removes everything under dir() (the input's files and what the program made of them), the
+// directory kept. end_input does it; a target that does not go through run calls it itself.
+void clear_dir();
 
 // The 640 x 480 x 256 mode, as the program enters it.
 void graphics_on();
@@ -48,7 +52,8 @@ void graphics_on();
 // banks kept), the keyboard empty, the waits as given.
 void begin_input(const Waits& waits = {});
 // Ends an input whether the program ended or not: the timer's vector and rate back, files
-// closed, the blocks modules hold freed and then every block left on the far heap.
+// closed, the blocks modules hold freed and then every block left on the far heap, the
+// directory emptied.
 void end_input();
 
 // Runs body between begin_input and end_input; the program's end is caught. Returns the exit

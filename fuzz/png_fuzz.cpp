@@ -18,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const cdtools::Error&) {
   }
+  fuzz::clear_dir();
   return 0;
 }

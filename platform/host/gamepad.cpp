@@ -269,4 +269,58 @@ uint64_t Gamepad::next_due_us() const {
   return due;
 }
 
+// From here on every frame is the same step of the motion alone: no click, key repeat or hop
+// waits, and the stick either rests or pushes at its full speed-up, a frame after the last step.
+bool Gamepad::frames_alike(uint64_t now_us) const {
+  if (repeat_word_ || hop_at_us_ != kNever || release_at_us_[door::kLeft] != kNever ||
+      release_at_us_[door::kRight] != kNever)
+    return false;
+  return !moving_ || (now_us - moving_since_us_ >= kRampUs && last_step_us_ == now_us);
+}
+
+Gamepad::Motion Gamepad::motion() const {
+  Motion m{px_, py_, shown_x_, shown_y_, 0, 0};
+  out_->pointer_position(m.x, m.y);
+  return m;
+}
+
+// Frames alike make the motion a fixed function of itself (the output puts the pointer where it
+// is asked, within its range), so once the motion comes back to where it was it goes round that
+// loop for good: the pointer stopped against an edge, a push too small to move it any more, or
+// a slow push that creeps a pixel past the driver's range and is put back. Brent's search finds
+// the loop; whole rounds of it are skipped, the rest ticked. Only the counts of events handed to
+// the door differ, which the machine reads as "something happened" and nothing more.
+uint64_t Gamepad::hold(uint64_t now_us, uint64_t frames, const std::function<bool()>& stop) {
+  constexpr uint64_t kAskEvery = 4096;
+  uint64_t ticked = 0;
+  auto step = [&] {
+    tick(now_us += kFrameUs);
+    --frames;
+    return ++ticked % kAskEvery != 0 || !stop || !stop();
+  };
+  while (frames > 0 && !frames_alike(now_us))
+    if (!step()) return now_us;
+  Motion mark = motion();
+  uint64_t round = 0, power = 1;
+  while (frames > 0) {
+    if (!step()) return now_us;
+    const Motion m = motion();
+    if (m == mark) {
+      const uint64_t skipped = frames / (round + 1) * (round + 1);
+      now_us += skipped * kFrameUs;
+      frames -= skipped;
+      if (moving_) last_step_us_ = now_us;
+      while (frames > 0)
+        if (!step()) return now_us;
+      return now_us;
+    }
+    if (++round == power) {
+      mark = m;
+      power *= 2;
+      round = 0;
+    }
+  }
+  return now_us;
+}
+
 }  // namespace host

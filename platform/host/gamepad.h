@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -64,6 +65,12 @@ class Gamepad {
   // can sleep.
   uint64_t next_due_us() const;
 
+  // `frames` frames passing with nothing else happening (the stick held as it is): what a tick
+  // every kFrameUs after now_us gives, without ticking each once the frames only go round and
+  // round. stop, when given, is asked every few thousand ticks; true ends the frames there. The
+  // time the frames reached.
+  uint64_t hold(uint64_t now_us, uint64_t frames, const std::function<bool()>& stop = {});
+
  private:
   struct Pad {
     uint32_t held = 0;       // PadButton bits
@@ -79,6 +86,15 @@ class Gamepad {
   void left_stick(float& x, float& y) const;
   void stick_changed(uint64_t now_us);
   void move_pointer(uint64_t now_us);
+  bool frames_alike(uint64_t now_us) const;
+
+  // What the next frame's step starts from, once frames are alike.
+  struct Motion {
+    float px, py;
+    int shown_x, shown_y, x, y;
+    bool operator==(const Motion&) const = default;
+  };
+  Motion motion() const;
 
   PadOutput* out_;  // a pointer, so that the owner can be assigned
   std::map<int, Pad> pads_;

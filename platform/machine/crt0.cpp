@@ -79,10 +79,12 @@ int main(int argc, char* argv[]) {
     }
   }
   // For the start-up benchmark: the process ends once the first picture is shown.
-  if (const char* v = std::getenv("ZUMBEL_EXIT_AT_FIRST_PICTURE")) cmd.config.exit_at_first_picture = *v != 0;
+  if (const char* v = std::getenv("ZUMBEL_EXIT_AT_FIRST_PICTURE"))
+    cmd.config.exit_at_first_picture = *v != 0;
   std::fputs(pc::drive_warnings(cmd.config).c_str(), stderr);
-  pc::machine_boot(cmd.config, std::move(backend));
+  // Before the script is read: a request while a long one loads is then taken at the first wait.
   pc::signals_install();
+  pc::machine_boot(cmd.config, std::move(backend));
 
   // The program sees its arguments as DOS does, in code page 850.
   for (auto& a : cmd.program_args) {

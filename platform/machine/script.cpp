@@ -1,16 +1,17 @@
 #include "platform/machine/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
 #include <optional>
-#include <utility>
-#include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "platform/dos/cp850.h"
 #include "platform/host/door.h"
 #include "platform/machine/screenshot.h"
+#include "platform/machine/signals.h"
 
 namespace pc {
 namespace {
@@ -36,15 +37,35 @@ bool parse_int(const std::string& s, int& out) {
 // The pad's buttons as a script names them.
 std::optional<host::PadButton> pad_button_by_name(const std::string& name) {
   using B = host::PadButton;
+  // clang-format off
   static const std::pair<const char*, B> names[] = {
       {"a", B::kA},       {"b", B::kB},         {"x", B::kX},          {"y", B::kY},
       {"back", B::kBack}, {"start", B::kStart}, {"lb", B::kLeftShoulder}, {"rb", B::kRightShoulder},
       {"lt", B::kLeftTrigger}, {"rt", B::kRightTrigger}, {"up", B::kUp}, {"down", B::kDown},
       {"left", B::kLeft}, {"right", B::kRight},
   };
+  // clang-format on
   for (const auto& [n, b] : names)
     if (name == n) return b;
   return std::nullopt;
+}
+
+// The host asked to end: a long step stops, so that the program's next wait takes the request.
+bool stop_asked() { return signals_pending() || door::quit_requested(); }
+
+// A text typed at once. Nothing empties the keyboard buffer meanwhile, so once it is full the rest
+// is lost, as on the PC, and only the keyboard controller still sees the keys: the last one with
+// a key of its own is the release it holds at the end.
+void type_all(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && door::type_char(static_cast<uint8_t>(text[i]))) ++i;
+  for (size_t k = text.size(); k-- > i + 1;) {
+    const uint8_t c = static_cast<uint8_t>(text[k]);
+    if (key_for_char(c) >> 8) {
+      door::type_char(c);
+      break;
+    }
+  }
 }
 
 std::string join_path(const std::string& base, const std::string& name) {
@@ -189,12 +210,28 @@ bool Script::parse_line(const std::string& raw, const std::string& base_dir, Lin
 }
 
 bool Script::load_text(const std::string& text, const std::string& base_dir, std::string* error) {
-  lines_.clear();
   std::istringstream in(text);
+  return load_lines(in, base_dir, error);
+}
+
+bool Script::load_file(const std::string& path, const std::string& base_dir, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  return load_lines(in, base_dir, error);
+}
+
+bool Script::load_lines(std::istream& in, const std::string& base_dir, std::string* error) {
+  lines_.clear();
   std::string raw;
   int number = 0;
   while (std::getline(in, raw)) {
     ++number;
+    // The host asked to end while a long script loads: the lines so far are enough, as the
+    // program's first wait takes the request before any of them comes.
+    if (number % 1024 == 0 && signals_pending()) return true;
     // '#' starts a comment, except inside the text of a "type" line.
     std::string t = trim(raw);
     if (t.rfind("type", 0) != 0) {
@@ -212,17 +249,6 @@ bool Script::load_text(const std::string& text, const std::string& base_dir, std
     lines_.push_back(std::move(line));
   }
   return true;
-}
-
-bool Script::load_file(const std::string& path, const std::string& base_dir, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return load_text(ss.str(), base_dir, error);
 }
 
 // A program reads a waiting key within a few polls. One that leaves it unread this long while the
@@ -320,9 +346,7 @@ void Script::carry_out(const Line& line) {
       door::key_down(line.key);
       door::key_up(line.key);
       break;
-    case Op::Type:
-      for (char c : line.text) door::type_char(static_cast<uint8_t>(c));
-      break;
+    case Op::Type: type_all(line.text); break;
     case Op::Click:
     case Op::Press:
       door::pointer_move(line.x, line.y);
@@ -347,7 +371,7 @@ void Script::carry_out(const Line& line) {
       // The frames a window would show while the stick is held, at once.
       pad_.axis(0, host::PadAxis::kLeftX, line.sx, now_us_);
       pad_.axis(0, host::PadAxis::kLeftY, line.sy, now_us_);
-      for (int i = 0; i < line.frames; ++i) pad_.tick(now_us_ += host::Gamepad::kFrameUs);
+      now_us_ = pad_.hold(now_us_, static_cast<uint64_t>(line.frames), stop_asked);
       pad_.axis(0, host::PadAxis::kLeftX, 0, now_us_);
       pad_.axis(0, host::PadAxis::kLeftY, 0, now_us_);
       pad_clock_us_ = now_us_;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace pc {
 
 class Script {
  public:
-  // Reads a script file; false with a message naming the line when a line is not understood.
+  // Reads a script file; false with a message naming the line when a line is not understood. A
+  // request to end (signals.h) stops the reading, with the lines read so far.
   bool load_file(const std::string& path, const std::string& base_dir, std::string* error);
   bool load_text(const std::string& text, const std::string& base_dir, std::string* error);
 
@@ -31,9 +33,11 @@ class Script {
   bool empty() const { return lines_.empty(); }
 
  private:
+  // clang-format off
   enum class Op {
     Key, Type, Click, Press, Release, Move, Wait, Screenshot, DuringSound, PadButton, PadStick, PadHop
   };
+  // clang-format on
   struct Line {
     Op op;
     uint16_t key = 0;
@@ -48,6 +52,7 @@ class Script {
     int number = 0;
   };
 
+  bool load_lines(std::istream& in, const std::string& base_dir, std::string* error);
   static bool parse_line(const std::string& raw, const std::string& base_dir, Line& out,
                          std::string& error);
   void delivery_point();
@@ -63,7 +68,7 @@ class Script {
   bool pad_release_ = false;      // ... and that click was the pad's button pad_held_
   host::PadButton pad_held_ = host::PadButton::kA;
   host::Gamepad pad_;
-  uint64_t now_us_ = 0;  // the machine's time as the polls tell it, for the pad
+  uint64_t now_us_ = 0;        // the machine's time as the polls tell it, for the pad
   uint64_t pad_clock_us_ = 0;  // the time a stick line's frames reached, never run back
   bool during_sound_armed_ = false;
   Line during_sound_;

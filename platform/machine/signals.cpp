@@ -1,5 +1,7 @@
 #include "platform/machine/signals.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include "platform/host/door.h"
@@ -8,10 +10,14 @@ namespace pc {
 namespace {
 
 volatile std::sig_atomic_t g_requests = 0;
-std::sig_atomic_t g_delivered = 0;
+volatile std::sig_atomic_t g_delivered = 0;  // read by the handler
 
-// Only counts: the rest happens at the program's next wait, outside the handler.
-extern "C" void on_signal(int) { g_requests = g_requests + 1; }
+// Counts, and ends the process only when the program has not taken the request before this one:
+// _exit is all a handler may do of the shutdown, the rest happens at the program's next wait.
+extern "C" void on_signal(int sig) {
+  if (g_requests > g_delivered) ::_exit(128 + sig);
+  g_requests = g_requests + 1;
+}
 
 }  // namespace
 
@@ -23,9 +29,11 @@ void signals_install() {
 
 void signals_deliver() {
   while (g_delivered < g_requests) {
-    ++g_delivered;
+    g_delivered = g_delivered + 1;
     door::request_quit();
   }
 }
+
+bool signals_pending() { return g_delivered < g_requests; }
 
 }  // namespace pc

@@ -212,6 +212,80 @@ TEST(Gamepad, TheStickGoesOnFromWhereverTheMouseOrTheDriverPutThePointer) {
   EXPECT_LT(edge.x, 618);
 }
 
+// The log with each run of one line repeated kept once: a pointer held against an edge is asked
+// to move there again at every frame.
+std::vector<std::string> runs(const std::vector<std::string>& log) {
+  std::vector<std::string> out;
+  for (const std::string& l : log)
+    if (out.empty() || out.back() != l) out.push_back(l);
+  return out;
+}
+
+TEST(Gamepad, HoldingFramesEndsJustAsTickingEveryFrameDoes) {
+  struct Push {
+    const char* what;
+    float x, y;
+    int from_x, from_y, max_x, max_y;
+  } pushes[] = {
+      {"full push into the screen's corner", 1.0f, 1.0f, 320, 240, 639, 479},
+      {"up and left into the other corner", -1.0f, -0.8f, 320, 240, 639, 479},
+      {"full push into the driver's range", 1.0f, 1.0f, 320, 240, 618, 460},
+      {"a slow push creeping past the driver's range and put back", 0.3f, 0, 600, 240, 618, 479},
+      {"slower still: a long way round", 0.21f, 0, 610, 240, 618, 479},
+      {"one way stopped, the other still going", 1.0f, 0.3f, 320, 10, 639, 479},
+      {"a push too small to move the pointer", 0.2f, 0.01f, 320, 240, 639, 479},
+      {"a push that moves it only once fully sped up", 0.2f, 0.02f, 320, 240, 639, 479},
+      {"within the slack", 0.15f, 0.1f, 320, 240, 639, 479},
+      {"at rest", 0, 0, 320, 240, 639, 479},
+  };
+  const uint64_t frame_counts[] = {0, 1, 30, 43, 500, 9973, 200000};
+  for (const Push& p : pushes) {
+    for (uint64_t frames : frame_counts) {
+      Recorder each, held;
+      for (Recorder* r : {&each, &held})
+        r->x = p.from_x, r->y = p.from_y, r->max_x = p.max_x, r->max_y = p.max_y;
+      Gamepad ticked(each), fast(held);
+      const uint64_t t0 = 1000000;
+      uint64_t t = hold_stick(ticked, p.x, p.y, static_cast<int>(frames), t0);
+      fast.axis(1, PadAxis::kLeftX, p.x, t0);
+      fast.axis(1, PadAxis::kLeftY, p.y, t0);
+      const std::string at = std::string(p.what) + ", " + std::to_string(frames) + " frames";
+      ASSERT_EQ(fast.hold(t0, frames), t) << at;
+      EXPECT_EQ(runs(held.take()), runs(each.take())) << at;
+      EXPECT_EQ(fast.next_due_us(), ticked.next_due_us()) << at;
+      // The state left behind (where the pointer is between pixels, the speed-up, the last
+      // step) shows in what a push the other way does next.
+      for (Gamepad* g : {&ticked, &fast}) hold_stick(*g, -0.7f, 0.5f, 50, t + 5000);
+      EXPECT_EQ(held.take(), each.take()) << at;
+      EXPECT_EQ(held.x, each.x) << at;
+      EXPECT_EQ(held.y, each.y) << at;
+    }
+  }
+}
+
+TEST(Gamepad, HoldingEndlessFramesAgainstAnEdgeTicksOnlyTillTheyGoRoundAndStopsWhenAsked) {
+  Recorder out;
+  out.max_x = 618, out.max_y = 460;
+  Gamepad pad(out);
+  pad.axis(1, PadAxis::kLeftX, 1.0f, 0);
+  pad.axis(1, PadAxis::kLeftY, 1.0f, 0);
+  const uint64_t frames = 2147483647;
+  EXPECT_EQ(pad.hold(0, frames), frames * Gamepad::kFrameUs);
+  EXPECT_EQ(out.x, 618);
+  EXPECT_EQ(out.y, 460);
+  EXPECT_LT(out.take().size(), 200u);  // the way to the corner and a few rounds, not a frame each
+
+  // A push that never settles (a key repeating meanwhile) is ticked through; stop is asked on
+  // the way and ends it where it was asked.
+  pad.button(1, PadButton::kDown, true, frames * Gamepad::kFrameUs);
+  int asked = 0;
+  const uint64_t from = frames * Gamepad::kFrameUs;
+  const uint64_t reached = pad.hold(from, frames, [&] { return ++asked == 3; });
+  EXPECT_EQ(asked, 3);
+  EXPECT_GT(reached, from);
+  EXPECT_LT(reached, from + 20000 * Gamepad::kFrameUs);
+}
+
 TEST(Gamepad, AnyPadDrivesAndAPadPulledOutLetsGoOfWhatItHeld) {
   Recorder out;
   Gamepad pad(out);

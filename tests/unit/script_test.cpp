@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/dos.h"
 #include "platform/devices/mouse.h"
 #include "test_machine.h"
 
@@ -129,6 +130,18 @@ TEST_F(ScriptTest, NoPointWhileSoundPlaysExceptDuringSoundLines) {
   EXPECT_EQ(pc::kbd_pop(), 0x1E61);
 }
 
+TEST_F(ScriptTest, ADuringSoundTextLongerThanTheBufferKeepsWhatFitsAndTheLastKeysRelease) {
+  // Typed all at once: the buffer keeps 15 keys, the rest is lost as on the PC; the keyboard
+  // controller shows the release of the last key with a scan code (Q), not of the characters
+  // without one after it.
+  load("during-sound type " + std::string(40, 'a') + "bcQ\xC3\xA9\xC3\xA9\n");
+  for (int i = 0; i < 20; ++i) script.on_poll(1000, false, false);
+  script.on_poll(1000, false, true);
+  EXPECT_EQ(pc::kbd_count(), 15);
+  while (!pc::kbd_empty()) EXPECT_EQ(pc::kbd_pop(), 0x1E61);
+  EXPECT_EQ(inportb(0x60), 0x10 | 0x80);
+}
+
 TEST_F(ScriptTest, ASoundBreaksTheRunOfPolls) {
   load("key a\n");
   for (int i = 0; i < 15; ++i) script.on_poll(1000, false, false);
@@ -139,11 +152,13 @@ TEST_F(ScriptTest, ASoundBreaksTheRunOfPolls) {
 TEST_F(ScriptTest, BadLinesAreRefusedWithTheirNumber) {
   // Numbers too large for their field are refused as any other bad number: "f4294967301" once
   // wrapped round to F5, "wait 99999999999" ended the process.
+  // clang-format off
   for (const char* bad : {"key nosuchkey", "click 10", "wait -5", "frobnicate", "move a b",
                           "during-sound wait 10", "type €", "key f13", "key f4294967301",
                           "wait 99999999999", "click 99999999999 1", "move 1 -99999999999",
                           "pad", "pad z", "pad a b", "pad guide", "pad stick 101 0 10",
                           "pad stick 0 0 -1", "pad stick 10 10", "pad hop", "pad hop north"}) {
+    // clang-format on
     std::string error;
     EXPECT_FALSE(script.load_text(std::string("key a\n") + bad + "\n", "", &error)) << bad;
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
