@@ -147,7 +147,9 @@ void machine_input_poll(Poll from) {
     g_script->on_poll(elapsed, !kbd_empty(), machine_sound_playing(), from == Poll::Mouse);
     if (g_config.headless && g_script->ended()) {
       std::fflush(stdout);
-      std::fprintf(stderr, "zumbel: script ended while waiting for input\n");
+      const std::string& stall = g_script->stall();
+      std::fprintf(stderr, "zumbel: script ended while waiting for input%s%s\n",
+                   stall.empty() ? "" : ": ", stall.c_str());
       machine_shutdown();
       std::exit(90);
     }

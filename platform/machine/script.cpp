@@ -246,36 +246,46 @@ bool Script::load_lines(std::istream& in, const std::string& base_dir, std::stri
       return false;
     }
     line.number = number;
+    line.source = trim(raw);
     lines_.push_back(std::move(line));
   }
   return true;
 }
 
-// A program reads a waiting key within a few polls. One that leaves it unread this long while the
-// script has nothing but more input to give (the mouse held down, say) can never take that input.
+// A program takes a line within a few polls of its point. One that goes on polling this long
+// (while no sound plays) past the point, or through this many playbacks, can never take the
+// script's next line: a key left unread, a sound played again and again.
 constexpr uint64_t kStuckUs = 10'000'000;
+constexpr int kStuckPlaybacks = 1000;
 
 void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, bool mouse_poll) {
   now_us_ = std::max(now_us_ + elapsed_us, pad_clock_us_);
   pad_.tick(now_us_);
+  if (sound_playing && !was_playing_) ++stalled_playbacks_;
+  was_playing_ = sound_playing;
+  if (!sound_playing) stalled_us_ += elapsed_us;
+  check_progress(key_waiting, sound_playing);
+  if (ended_) return;
   if (sound_playing) {
     // The 20 ms run of polls starts again after the sound.
     idle_us_ = 0;
-    blocked_us_ = 0;
-    if (during_sound_armed_) {
+    // A held button cuts every sound at once, and the program may play one sound after another
+    // while it stays down (an effect for a click outside every button): the release it waits
+    // for comes at its next look at the mouse, sound or not (never at the poll that pressed).
+    if (mouse_poll && release_due()) {
+      deliver_release();
+    } else if (during_sound_armed_) {
       during_sound_armed_ = false;
       carry_out(during_sound_);
+      progress();
     }
     return;
   }
-  if (!key_waiting) {
-    blocked_us_ = 0;
-  } else if (!release_due()) {
+  if (key_waiting && !release_due()) {
     idle_us_ = 0;
-    blocked_us_ += elapsed_us;
-    if (blocked_us_ >= kStuckUs) ended_ = true;
     return;
-  } else if (mouse_poll) {
+  }
+  if (key_waiting && mouse_poll) {
     // The program holds off the key while a button is down (the mouse wins): the release it
     // waits for comes as soon as it looks at the mouse.
     idle_us_ = 0;
@@ -293,6 +303,27 @@ void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, 
   delivery_point();
 }
 
+void Script::progress() {
+  stalled_us_ = 0;
+  stalled_playbacks_ = 0;
+}
+
+void Script::check_progress(bool key_waiting, bool sound_playing) {
+  const bool by_time = stalled_us_ >= threshold_us_ + kStuckUs;
+  if (!by_time && stalled_playbacks_ < kStuckPlaybacks) return;
+  ended_ = true;
+  const char* doing = key_waiting     ? "a key waits unread"
+                      : button_down_  ? "a mouse button is held down"
+                      : sound_playing ? "sounds play one after another"
+                                      : "the program polls without taking input";
+  stall_ = by_time ? "no line taken for 10 s of the machine's time"
+                   : "no line taken in " + std::to_string(kStuckPlaybacks) + " playbacks";
+  stall_ += std::string(" (") + doing + ")";
+  stall_ += next_ == 0 ? ", before the first line"
+                       : ", after line " + std::to_string(lines_[next_ - 1].number) + " `" +
+                             lines_[next_ - 1].source + "`";
+}
+
 bool Script::release_due() const {
   return release_pending_ || (next_ < lines_.size() && lines_[next_].op == Op::Release);
 }
@@ -303,9 +334,11 @@ void Script::deliver_release() {
   else
     ++next_;
   let_go();
+  progress();
 }
 
 void Script::let_go() {
+  button_down_ = false;
   if (pad_release_) {
     pad_release_ = false;
     pad_.button(0, pad_held_, false, now_us_);
@@ -315,6 +348,7 @@ void Script::let_go() {
 }
 
 void Script::delivery_point() {
+  progress();
   if (release_pending_) {
     release_pending_ = false;
     let_go();
@@ -352,8 +386,12 @@ void Script::carry_out(const Line& line) {
       door::pointer_move(line.x, line.y);
       door::pointer_buttons(line.right ? door::kRight : door::kLeft);
       release_pending_ = line.op == Op::Click;
+      button_down_ = true;
       break;
-    case Op::Release: door::pointer_buttons(0); break;
+    case Op::Release:
+      door::pointer_buttons(0);
+      button_down_ = false;
+      break;
     case Op::Move: door::pointer_move(line.x, line.y); break;
     case Op::Wait: threshold_us_ = 20000 + static_cast<uint64_t>(line.ms) * 1000; break;
     case Op::Screenshot: {
@@ -366,6 +404,7 @@ void Script::carry_out(const Line& line) {
       pad_.button(0, line.pad, true, now_us_);
       pad_held_ = line.pad;
       pad_release_ = release_pending_ = true;
+      button_down_ = true;
       break;
     case Op::PadStick: {
       // The frames a window would show while the stick is held, at once.

@@ -28,8 +28,13 @@ class Script {
   void on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, bool mouse_poll = false);
 
   // True once every line has been carried out and another delivery point was reached, or once
-  // the run can make no progress: a key left unread while the script has only more input to give.
+  // the run can make no progress: the program goes on polling but takes no line for 10 s of
+  // the machine's time beyond what a "wait" asks (time while no sound plays), or over 1,000
+  // playbacks in a row.
   bool ended() const { return ended_; }
+  // Why it ended, for the line on standard error: "" when the script was used up, else what
+  // the program was doing and the last line carried out.
+  const std::string& stall() const { return stall_; }
   bool empty() const { return lines_.empty(); }
 
  private:
@@ -50,6 +55,7 @@ class Script {
     uint32_t ms = 0;
     std::vector<Line> inner;  // DuringSound: the line to deliver
     int number = 0;
+    std::string source;  // the line as written, for the no-progress message
   };
 
   bool load_lines(std::istream& in, const std::string& base_dir, std::string* error);
@@ -58,6 +64,8 @@ class Script {
   void delivery_point();
   void carry_out(const Line& line);
   bool release_due() const;
+  void progress();  // a line, or a release, was carried out
+  void check_progress(bool key_waiting, bool sound_playing);
   void deliver_release();
   void let_go();  // the click or pad button held since the last point
 
@@ -74,7 +82,12 @@ class Script {
   Line during_sound_;
   uint64_t idle_us_ = 0;
   uint64_t threshold_us_ = 20000;
-  uint64_t blocked_us_ = 0;  // polling with a key unread and nothing the script can give
+  // Since the last line or release carried out: the machine's time without sound, and playbacks.
+  uint64_t stalled_us_ = 0;
+  int stalled_playbacks_ = 0;
+  bool was_playing_ = false;
+  bool button_down_ = false;  // a press (a click's, a "press" line's, a pad button) not let go
+  std::string stall_;
   bool ended_ = false;
 };
 
