@@ -32,10 +32,17 @@ struct Dac {
   }
 };
 
-// Takes the speaker's one-shot levels (which sit off zero) down to what is heard.
+// Takes the speaker's one-shot levels (which sit off zero) down to what is heard. It starts
+// from rest at the first level it is given: a step from zero to the level of silence would be
+// heard as a thump at every playback, its sign and size left over from the one before.
 struct DcBlock {
   float x1 = 0, y1 = 0;
+  bool primed = false;
   float operator()(float x) {
+    if (!primed) {
+      primed = true;
+      x1 = x;
+    }
     float y = x - x1 + 0.995f * y1;
     x1 = x;
     y1 = y;
@@ -57,7 +64,9 @@ struct State {
   std::deque<float> fifo;    // output waiting for the host
   Dac sb, lpt;
   DcBlock speaker_dc;
-  double tone_phase = 0;  // sound()'s square wave, 0 ... 1
+  bool speaker_active = false;  // channel 2 has been given a one-shot this playback
+  float speaker_level = 0;      // the last one-shot's
+  double tone_phase = 0;        // sound()'s square wave, 0 ... 1
   Capture capture;
   int playbacks = 0;
 };
@@ -117,7 +126,14 @@ float tick() {
   float level = 0;
   if (g.sb.active) level += g.sb.level;
   if (g.lpt.active) level += g.lpt.level;
-  if (c2.mode == 0) level += g.speaker_dc(speaker_one_shot_level(shot, c2.count, g.divisor));
+  // The speaker counts from the playback's first one-shot on, as the other devices count from
+  // their first byte, and holds the last one's level until the next, as a DAC holds its byte:
+  // a tick without a one-shot (before the first, after the last) is no step to be heard.
+  if (shot) {
+    g.speaker_active = true;
+    g.speaker_level = speaker_one_shot_level(true, c2.count, g.divisor);
+  }
+  if (c2.mode == 0 && g.speaker_active) level += g.speaker_dc(g.speaker_level);
   return level * kGain;
 }
 
@@ -162,6 +178,7 @@ void mixer_reset(const std::string& capture_dir) {
   g.made.clear();
   g.sb = g.lpt = Dac{};
   g.speaker_dc = DcBlock{};
+  g.speaker_active = false;
   g.shots_seen = pit_channel2().loads;
   g.tone_phase = 0;
   g.playbacks = 0;
@@ -190,7 +207,8 @@ void pull(float* out, size_t n, int rate) {
     g.vector_set = timer_vector_changes();
     g.streaming = true;
     ++g.playbacks;
-    g.sb.active = g.lpt.active = false;
+    g.sb.active = g.lpt.active = g.speaker_active = false;
+    g.speaker_dc = DcBlock{};
     g.capture.begin();
   }
   if (g.streaming) run_stream(n, rate);
