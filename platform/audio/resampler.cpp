@@ -14,12 +14,15 @@
 namespace pc::audio {
 namespace {
 
-// Half the filter's length, in input samples at an upward ratio (more when going down): the
-// transition band is then some 5% of the input rate, so from 11047 Hz a 5 kHz tone passes flat
-// and its image at 6 kHz is 80 dB down, far below what an 8-bit device makes.
+// Half the filter's length, in input samples at an upward ratio (more when going down), and its
+// cutoff, a fraction of the input rate: from 11047 Hz the passband is flat to 5 kHz and the
+// images of every tone to 5.3 kHz (the nearest at 5.75 kHz) are some 90 dB down, below what an
+// 8-bit device makes. A cutoff at the input's Nyquist frequency let the image of 5.3 kHz
+// through at -40 dB: the window's transition band straddles the cutoff.
 constexpr int kHalfTaps = 48;
+constexpr double kCutoff = 0.488;
 constexpr int kPhases = 512;   // kernel values per input sample, interpolated between
-constexpr double kBeta = 8.0;  // Kaiser window: side lobes about 80 dB down
+constexpr double kBeta = 8.6;  // Kaiser window: side lobes about 85 dB down
 
 double bessel_i0(double x) {
   double sum = 1, term = 1;
@@ -129,7 +132,9 @@ Resampler::Resampler(double in_rate, double out_rate) : in_rate_(in_rate), out_r
   s.step = in_rate / out_rate;
   // Going down, the filter stops at the output's Nyquist frequency and is as much longer.
   const double down = std::min(1.0, out_rate / in_rate);
-  s.cutoff = 0.5 * down;
+  // At the same rate the filter is the identity: a sinc at the Nyquist frequency is zero at
+  // every other sample.
+  s.cutoff = (in_rate == out_rate ? 0.5 : kCutoff) * down;
   s.half = static_cast<int>(std::ceil(kHalfTaps / down));
   s.kernel = shared_kernel(s.half, s.cutoff);
 }
