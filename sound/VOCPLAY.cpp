@@ -136,7 +136,7 @@ int InitSB() {
     Init = 1;
   }
   // Left open to us: the DAC on the parallel port is chosen by the DOS environment
-  // (SONIDO=DAC, which --sound-card lpt sets), as sound programs of the time were told of
+  // (SONIDO=DAC, which --sound-card lpt sets), as DOS sound programs are told of
   // their card; otherwise a Sound Blaster, or the speaker.
   const char* eleccion = dos::getenv("SONIDO");
   if (eleccion && stricmp(eleccion, "DAC") == 0) {

@@ -1,5 +1,5 @@
 // The PC under the system: software interrupts, I/O ports, interrupt vectors, the BIOS data area
-// and the timing calls of the run-time library, in their historical C form.
+// and the timing calls of the run-time library, in their DOS C form.
 //
 // Each service or device registers itself here (ports.cpp, interrupts.cpp); the modules call
 // int86(0x10, ...), outportb(0x3C8, ...) exactly as they would on the real machine.

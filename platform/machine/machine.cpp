@@ -89,7 +89,7 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   conio_reset();
   environ_reset();
   // The program's own start-up finds no Sound Blaster there and takes the DAC the environment
-  // names (SONIDO=DAC), as a user of the time would have set it.
+  // names (SONIDO=DAC), as a user of a DOS PC sets it.
   if (config.parallel_dac) environ_set("SONIDO", "DAC");
   environ_set("PATH", config.dos_path);
   drives_setup(config);

@@ -1,4 +1,4 @@
-// A speech synthesiser on COM1, as blind users of the time had one: it speaks each line of
+// A speech synthesiser on COM1, as a blind user's DOS PC has one: it speaks each line of
 // text the program sends (code page 850, ended by CR) and falls silent on CAN, which also
 // empties what it holds. Its voice is a host command (--speak-cmd, espeak-ng by default), run
 // once per line; without --speak nothing is on the line.
