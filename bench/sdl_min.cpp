@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sdl_min: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* w = SDL_CreateWindow("sdl_min", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   1280, 960, SDL_WINDOW_RESIZABLE);
+  SDL_Window* w = SDL_CreateWindow("sdl_min", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
+                                   960, SDL_WINDOW_RESIZABLE);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
   if (!r) {
     std::fprintf(stderr, "sdl_min: %s\n", SDL_GetError());

@@ -92,8 +92,8 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // ImageMagick reading the file and throwing the picture away, on one thread: milliseconds per
 // read, from the rate its -bench reports (0 when it cannot be run).
 double magick_ms(const std::string& path) {
-  const std::string cmd = std::string(ZUMBEL_CONVERT) + " -limit thread 1 -bench 40 '" + path +
-                          "' null: 2>&1";
+  const std::string cmd =
+      std::string(ZUMBEL_CONVERT) + " -limit thread 1 -bench 40 '" + path + "' null: 2>&1";
   std::FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return 0;
   char line[256];

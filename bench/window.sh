@@ -43,9 +43,9 @@ idle() {  # name, settle seconds, command...
 }
 
 start() {  # name, command...
-  local name=$1 i t0 t1
+  local name=$1 t0 t1
   shift
-  for i in $(seq 9); do
+  for _ in $(seq 9); do
     t0=$(date +%s%N)
     "$@" > /dev/null 2>&1 || true
     t1=$(date +%s%N)

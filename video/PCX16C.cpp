@@ -25,8 +25,8 @@ char SONIDO = 0;
 
 namespace {
 
-XmsSupp* const Bancos[5] = {&Xms_Image_Bank1, &Xms_Image_Bank2, &Xms_Image_Bank3,
-                            &Xms_Image_Bank4, &Xms_Image_Bank5};
+XmsSupp* const Bancos[5] = {&Xms_Image_Bank1, &Xms_Image_Bank2, &Xms_Image_Bank3, &Xms_Image_Bank4,
+                            &Xms_Image_Bank5};
 
 // The header, and the picture's width and height in 16-bit arithmetic as the file gives them.
 bool Lee_Dimensiones(dos::FILE* f, PCX_HEADER* h, uint16_t* Ancho, uint16_t* Alto) {

@@ -25,8 +25,8 @@ namespace pc {
 struct MachineConfig;
 
 void drives_setup(const MachineConfig& config);
-// A read-only drive (the CD, the tool drive Z:) refuses every write: files opened for writing, new or
-// removed directories, deleted files.
+// A read-only drive (the CD, the tool drive Z:) refuses every write: files opened for writing, new
+// or removed directories, deleted files.
 void drive_map(char letter, const std::string& host_dir, bool create_on_use = false,
                bool read_only = false);
 // A drive that is an ISO 9660 image, read-only, its names looked up in the image (see isofs.h).

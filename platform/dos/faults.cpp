@@ -59,7 +59,8 @@ bool faults_configure(const std::string& spec, std::string* why) {
     } else if (name == "alloc-fails-at" && number(value, &n) && n >= 1 && n < 1000000000) {
       alloc_fail_after(static_cast<int>(n - 1), 1);
     } else {
-      *why = "'" + item + "' is not a fault (write-fails-after=N, disk-full=L, short-read=N, "
+      *why = "'" + item +
+             "' is not a fault (write-fails-after=N, disk-full=L, short-read=N, "
              "alloc-fails-at=N)";
       faults_clear();
       return false;

@@ -122,8 +122,8 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       inline_value = true;
     }
     static const char* kWithValue[] = {
-        "--cd",      "--cd-drive",   "--drive",      "--script", "--audio-out",
-        "--printer", "--dos-runner", "--win-runner", "--xms-kb", "--sound-card",
+        "--cd",      "--cd-drive",   "--drive",      "--script",  "--audio-out",
+        "--printer", "--dos-runner", "--win-runner", "--xms-kb",  "--sound-card",
         "--scale",   "--dos-path",   "--speak-cmd",  "--renderer"};
     bool takes_value = false;
     for (const char* k : kWithValue)
@@ -197,8 +197,7 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       if (value != "auto" && value != "software" && value != "gpu")
         return fail("--renderer takes auto, software or gpu");
       c.renderer = value;
-    }
-    else
+    } else
       return fail("unknown option " + name);
   }
   if (!c.win_runner_given) c.win_runner = c.dos_runner;

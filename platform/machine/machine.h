@@ -40,7 +40,7 @@ struct MachineConfig {
   bool mouse = true;
   int scale = 0;  // 0: the largest that fits the screen, at most 2
   bool fullscreen = false;
-  std::string renderer = "auto";  // --renderer: auto, software or gpu
+  std::string renderer = "auto";       // --renderer: auto, software or gpu
   bool exit_at_first_picture = false;  // ZUMBEL_EXIT_AT_FIRST_PICTURE, for start-up benchmarks
 };
 

@@ -81,8 +81,8 @@ TEST_P(Desktop, Case) {
       "\n( sleep 40; kill -9 $PID 2> /dev/null ) & WATCH=$!\n"
       "wait $PID; echo $? > $WORK/status; kill $WATCH 2> /dev/null\n";
   write_file(work / "case.sh", script);
-  std::string cmd = e2e::xvfb_run(std::string(k.screen) + "x24") + "bash " +
-                    (work / "case.sh") + " > " + (work / "log") + " 2>&1";
+  std::string cmd = e2e::xvfb_run(std::string(k.screen) + "x24") + "bash " + (work / "case.sh") +
+                    " > " + (work / "log") + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(work / "log");
   EXPECT_EQ(read_file(work / "failed"), "") << read_file(work / "err");
   EXPECT_EQ(read_file(work / "status"), std::to_string(k.status) + "\n") << read_file(work / "err");

@@ -32,13 +32,13 @@ TEST(ExampleCd, TheWorkedExampleMakesACdThatOpens) {
 
   write_file(c / "Zumbel.CFG", options_file(0));  // back to the catalog after the run
   write_file(work / "s.script",
-             "wait 300\nkey alt+f1\nscreenshot " + (work / "list.png") + "\nkey alt+v\nscreenshot " +
-                 (work / "picture.png") +
+             "wait 300\nkey alt+f1\nscreenshot " + (work / "list.png") +
+                 "\nkey alt+v\nscreenshot " + (work / "picture.png") +
                  "\nkey space\n"
                  "key alt+i\nwait 200\ntype C:\\JUEGOS\\DADOS\nkey esc\nkey alt+a\nwait 300\n"
                  "key alt+e\nkey enter\nwait 300\nkey alt+s\n");
-  e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd, "--drive", "C=" + c.path(), "--script",
-                                work / "s.script", "-0"});
+  e2e::Run r = e2e::run_zumbel(
+      {"--headless", "--cd", cd, "--drive", "C=" + c.path(), "--script", work / "s.script", "-0"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("Cargando estructura de sonidos.        -->  Ok!"), std::string::npos)

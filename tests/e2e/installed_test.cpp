@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool executable(const fs::path& p) { return fs::is_regular_file(p) && ::access(p.c_str(), X_OK) == 0; }
+bool executable(const fs::path& p) {
+  return fs::is_regular_file(p) && ::access(p.c_str(), X_OK) == 0;
+}
 
 class Installed : public ::testing::Test {
  protected:
@@ -38,9 +40,9 @@ TempDir* Installed::prefix_ = nullptr;
 std::string Installed::install_log_;
 
 TEST_F(Installed, EveryFileInItsPlace) {
-  for (const char* p : {"bin/zumbel", "bin/zumbel-cd", "lib/zumbel/dosbox-runner",
-                        "lib/zumbel/drive-z/XCOPY.EXE", "lib/zumbel/drive-z/ARJ.EXE",
-                        "lib/zumbel/drive-z/PKUNZIP.EXE"})
+  for (const char* p :
+       {"bin/zumbel", "bin/zumbel-cd", "lib/zumbel/dosbox-runner", "lib/zumbel/drive-z/XCOPY.EXE",
+        "lib/zumbel/drive-z/ARJ.EXE", "lib/zumbel/drive-z/PKUNZIP.EXE"})
     EXPECT_TRUE(executable(at(p))) << p << "\n" << install_log_;
   for (const char* p : {"share/man/man1/zumbel.1", "share/man/man1/zumbel-cd.1",
                         "share/icons/hicolor/scalable/apps/zumbel.svg",
@@ -64,11 +66,11 @@ TEST_F(Installed, TheInstalledProgramRunsTheDemoCdWithItsTools) {
              "key alt+f1\nkey alt+i\nwait 200\ntype C:\\UTIL\\CALENDA\nkey esc\nkey alt+a\n"
              "wait 300\nkey alt+f1\nkey alt+e\nkey enter\nwait 300\nkey alt+s\n");
   // Started from / with the build tree out of reach: nothing may come from there.
-  e2e::Run r = e2e::run_program(
-      at("bin/zumbel").string(),
-      {"--headless", "--cd", at("share/zumbel/demo-cd").string(), "--drive", "C=" + c.path(),
-       "--script", work / "s.script", "-NO_SND"},
-      "/");
+  e2e::Run r =
+      e2e::run_program(at("bin/zumbel").string(),
+                       {"--headless", "--cd", at("share/zumbel/demo-cd").string(), "--drive",
+                        "C=" + c.path(), "--script", work / "s.script", "-NO_SND"},
+                       "/");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("EJECUTANDO PROGRAMA: [E:\\UTILES\\CALENDA\\CALENDA.*]"), std::string::npos)
       << r.out;

@@ -10,8 +10,8 @@
 namespace {
 
 TEST(Soak, RunsAndViewsCycleAfterCycleWithoutGrowing) {
-  const std::string cmd = std::string(ZUMBEL_SOURCE_DIR) + "/bench/soak.sh " + ZUMBEL_BINARY +
-                          " 60 2>&1";
+  const std::string cmd =
+      std::string(ZUMBEL_SOURCE_DIR) + "/bench/soak.sh " + ZUMBEL_BINARY + " 60 2>&1";
   std::string out;
   FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);

@@ -77,7 +77,8 @@ TEST(WindowAudio, TheGreetingReachesTheSoundCardAsTheCaptureResampled) {
   }
   EXPECT_GE(best, 45.0);
   // And the card played the greeting's length of it: a second of audio holds 48000 samples.
-  EXPECT_NEAR(static_cast<double>(ref_size) / 48000, (static_cast<double>(wav.size()) - 44.0) / rate, 0.01);
+  EXPECT_NEAR(static_cast<double>(ref_size) / 48000,
+              (static_cast<double>(wav.size()) - 44.0) / rate, 0.01);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ SDL_Keysym key(SDL_Keycode sym, uint16_t mod) {
 }
 
 TEST(SdlKeys, CtrlDigitsStandForTheListRowsAltFKeys) {
+  // One case a line, each with its comment.
+  // clang-format off
   struct Case {
     SDL_Keycode sym;
     uint16_t mod;
@@ -27,6 +29,7 @@ TEST(SdlKeys, CtrlDigitsStandForTheListRowsAltFKeys) {
       {SDLK_1, KMOD_LALT, 0x7800},    // Alt+1 stays the category's key
       {SDLK_n, KMOD_LCTRL, 0x310E},
   };
+  // clang-format on
   for (const Case& c : cases) {
     auto word = host::sdl_key_word(key(c.sym, c.mod));
     ASSERT_TRUE(word.has_value()) << c.sym;

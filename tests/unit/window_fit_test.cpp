@@ -5,6 +5,8 @@
 namespace {
 
 TEST(WindowFit, TheLargestWholeScaleThatFitsTheUsableArea) {
+  // One case a line, each with its comment.
+  // clang-format off
   struct Case {
     int asked, w, h;
     int scale;
@@ -23,6 +25,7 @@ TEST(WindowFit, TheLargestWholeScaleThatFitsTheUsableArea) {
       {1, 1366, 768, 1, false},
       {1, 320, 200, 1, false},    // asked for the smallest there is: nothing to reduce
   };
+  // clang-format on
   for (const Case& c : cases) {
     host::WindowFit fit = host::fit_window(c.asked, c.w, c.h);
     EXPECT_EQ(fit.scale, c.scale) << c.asked << " on " << c.w << "x" << c.h;

@@ -7,6 +7,7 @@
 # target is replaced, never written through (dospath.sh). Errorlevel 0 done, 2 bad drive (or a
 # path that leads outside it) or no arj on the host, 5 a file that cannot be written,
 # 6 no archive, 7 bad command; else arj's own.
+# shellcheck source=dospath.sh
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1

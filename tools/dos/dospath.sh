@@ -49,6 +49,7 @@ carpeta() {
 # extension has an empty one, so that "*.*" and "LEEME.*" take "LEEME".
 coincide() {
   case $1 in *.*) n=$1 ;; *) n=$1. ;; esac
+  # shellcheck disable=SC2254 # the pattern is a DOS wildcard, matched as a glob on purpose
   case $n in $2 | $2.) return 0 ;; esac
   return 1
 }
@@ -161,6 +162,7 @@ ruta_host() {
   partes=
   viejo=$IFS
   set -f
+  # shellcheck disable=SC2141 # DOS paths split at either separator, the backslash included
   IFS='\/'
   for parte in $p; do
     case $parte in
@@ -169,6 +171,7 @@ ruta_host() {
       *) partes=$partes\\$parte ;;
     esac
   done
+  # shellcheck disable=SC2141 # the parts were joined with backslashes
   IFS='\'
   set -- $partes
   IFS=$viejo

@@ -7,6 +7,7 @@
 # enlace"), and a link met below the target is replaced, never written through (dospath.sh).
 # Errorlevel 0 done, 2 bad drive (or a path that leads outside it) or no unzip on the host,
 # 9 no archive, 10 bad command, 50 a file that cannot be written; else unzip's own.
+# shellcheck source=dospath.sh
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1

@@ -7,6 +7,7 @@
 # LNK: es un enlace"), and a link met below the target is replaced, never written through
 # (dospath.sh). Errorlevel 0 done, 1 nothing to copy, 4 bad command or drive (or a path that
 # leads outside it), 5 a copy failed.
+# shellcheck source=dospath.sh
 . "$(dirname "$0")/dospath.sh"
 # DOS has one console: what the host's programs say on standard error goes there too.
 exec 2>&1

@@ -80,14 +80,9 @@ class DosboxRunner : public ::testing::Test {
     // Each call starts its search for a free display at a new number: a server that has just
     // ended can still hold the last one for a moment, and a new one started there fails.
     static int calls = 0;
-    c.args = {"-a",
-              "-n",
-              std::to_string(100 + ::getpid() % 5000 + 11 * calls++),
-              "-s",
+    c.args = {"-a", "-n", std::to_string(100 + ::getpid() % 5000 + 11 * calls++), "-s",
               // No reset when the last client leaves: DOSBox opens the display more than once.
-              "-screen 0 1024x768x24 -noreset",
-              kRunner.string(),
-              program};
+              "-screen 0 1024x768x24 -noreset", kRunner.string(), program};
     c.args.insert(c.args.end(), args.begin(), args.end());
     c.cwd = cwd.string();
     c.vars = drives;

@@ -39,7 +39,9 @@ void vmem_init() {
 }
 
 uint8_t* vmem_svga() { return g_memory.get(); }
-uint8_t* vmem_plane(int p) { return g_memory.get() + kPlanesAt + static_cast<size_t>(p) * kPlaneBytes; }
+uint8_t* vmem_plane(int p) {
+  return g_memory.get() + kPlanesAt + static_cast<size_t>(p) * kPlaneBytes;
+}
 uint8_t* vmem_window() { return g_window; }
 
 void vmem_clear_svga() { std::memset(g_memory.get(), 0, kSvgaBytes); }

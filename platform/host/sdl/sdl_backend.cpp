@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/host/door.h"
-#include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/render_choice.h"
+#include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/sdl_pad.h"
 #include "platform/host/sdl/x11_errors.h"
@@ -60,7 +60,8 @@ class SdlBackend final : public Backend {
     const uint64_t now = now_us();
     const uint64_t left_us = t_us > now ? t_us - now : 0;
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, static_cast<int>(std::clamp<uint64_t>((left_us + 999) / 1000, 1, 100))))
+    if (SDL_WaitEventTimeout(
+            &ev, static_cast<int>(std::clamp<uint64_t>((left_us + 999) / 1000, 1, 100))))
       handle(ev);
     pads_.poll();
     drain_queued();
