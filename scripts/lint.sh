@@ -22,7 +22,13 @@ if [ $# -gt 0 ]; then
 else
   # The fuzzers' corpora and the demo's archives hold inputs, not sources; tests/lint/ holds
   # the files this step must refuse.
-  mapfile -t files < <(git ls-files | grep -vE '^fuzz/corpus/|^demo/archivos/|^tests/lint/')
+  # Without git (a tree unpacked from an archive), every file but the build trees'.
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    listing=$(git ls-files)
+  else
+    listing=$(find . -path './build*' -prune -o -path ./.git -prune -o -type f -print | sed 's|^\./||')
+  fi
+  mapfile -t files < <(printf '%s\n' "$listing" | grep -vE '^fuzz/corpus/|^demo/archivos/|^tests/lint/')
 fi
 for f in "${files[@]}"; do
   [ -f "$f" ] || continue
