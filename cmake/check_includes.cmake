@@ -2,7 +2,7 @@
 # - the system's modules (app/, LIBS/, video/, xms/, sound/) include the PC's services (dos/,
 #   bios/, devices/, bgi/ and machine/crt0.h), never the host's side of the PC (host/, the rest of
 #   machine/) nor a private/ header;
-# - the backends (host/sdl/, host/headless/) and the input script reach the PC through the door:
+# - the backends (every folder under host/) and the input script reach the PC through the door:
 #   of platform/ they include the seam's headers (host/*.h: host.h, door.h and the host-side
 #   helpers beside them) and their own folder's headers only;
 # - a private/ header is included only from its own room (and its tests).
@@ -45,8 +45,8 @@ file(GLOB_RECURSE modules RELATIVE "${ROOT}" "${ROOT}/app/*.[ch]*" "${ROOT}/LIBS
 foreach(f IN LISTS modules)
   check_file("${f}" module)
 endforeach()
-file(GLOB_RECURSE backends RELATIVE "${ROOT}" "${ROOT}/platform/host/sdl/*.[ch]*"
-     "${ROOT}/platform/host/headless/*.[ch]*")
+# Every backend: each folder under host/, the ones to come included.
+file(GLOB_RECURSE backends RELATIVE "${ROOT}" "${ROOT}/platform/host/*/*.[ch]*")
 foreach(f IN LISTS backends platform/machine/script.h platform/machine/script.cpp)
   if(f MATCHES "script")
     # The script writes screenshots, a service of the machine it sits in.

@@ -7,6 +7,7 @@
 #include "platform/devices/vga/vga.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/rtl.h"
+#include "platform/host/pc_keys.h"
 
 namespace pc::door {
 namespace {

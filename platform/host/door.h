@@ -2,7 +2,7 @@
 // hand the PC what they receive through it and take what the PC shows from it; they include this
 // header and host.h, and no device header.
 //
-// In: key presses and releases (PC key words, see bios/pckeys.h), typed characters, the pointer
+// In: key presses and releases (PC key words, see pc_keys.h), typed characters, the pointer
 // and its buttons, the user's request to end. Out: the picture with the mouse driver's pointer
 // drawn over it, and the sound the host pulls.
 #pragma once
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/bios/pckeys.h"
 #include "platform/host/snapshot.h"
 
 namespace pc::door {

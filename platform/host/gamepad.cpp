@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/host/door.h"
+#include "platform/host/pc_keys.h"
 
 namespace host {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/dos/cp850.h"
 #include "platform/host/door.h"
+#include "platform/host/pc_keys.h"
 #include "platform/machine/screenshot.h"
 #include "platform/machine/signals.h"
 

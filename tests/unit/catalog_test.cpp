@@ -6,10 +6,10 @@
 #include "app/ZUMBEL.h"
 #include "cd_files_fixture.h"
 #include "platform/bios/bios_data.h"
-#include "platform/bios/pckeys.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dosio.h"
+#include "platform/host/pc_keys.h"
 #include "test_machine.h"
 #include "ui_machine.h"
 

@@ -11,7 +11,7 @@
 #include "catalog_screen.h"
 #include "cd_files_fixture.h"
 #include "platform/bios/bios_data.h"
-#include "platform/bios/pckeys.h"
+#include "platform/host/pc_keys.h"
 #include "sound/VOCPLAY.h"
 #include "ui_machine.h"
 

@@ -12,9 +12,9 @@
 #include "catalog_screen.h"
 #include "cd_files_fixture.h"
 #include "file_size_limit.h"
-#include "platform/bios/pckeys.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/dir.h"
+#include "platform/host/pc_keys.h"
 #include "ui_machine.h"
 
 using namespace testing_support;

@@ -13,11 +13,11 @@
 #include "app/CD_INST.h"
 #include "catalog_screen.h"
 #include "cd_files_fixture.h"
-#include "platform/bios/pckeys.h"
 #include "platform/devices/speaker.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dir.h"
+#include "platform/host/pc_keys.h"
 #include "ui_machine.h"
 
 using namespace testing_support;

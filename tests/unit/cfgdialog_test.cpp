@@ -13,8 +13,8 @@
 #include "cd_files_fixture.h"
 #include "file_size_limit.h"
 #include "platform/bios/bios_data.h"
-#include "platform/bios/pckeys.h"
 #include "platform/devices/printer.h"
+#include "platform/host/pc_keys.h"
 #include "ui_machine.h"
 
 using namespace testing_support;

@@ -6,6 +6,7 @@
 #include "platform/bios/bios_data.h"
 #include "platform/bios/dos.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/pc_keys.h"
 #include "test_machine.h"
 
 using namespace testing_support;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/bios/pckeys.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
+#include "platform/host/pc_keys.h"
 #include "ui_machine.h"
 #include "video/SUPERVGA.h"
 

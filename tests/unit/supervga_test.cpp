@@ -9,9 +9,9 @@
 #include "platform/bgi/graphics.h"
 #include "platform/bios/bios_data.h"
 #include "platform/bios/dos.h"
-#include "platform/bios/pckeys.h"
 #include "platform/bios/ports.h"
 #include "platform/devices/vga/vga.h"
+#include "platform/host/pc_keys.h"
 #include "platform/machine/machine.h"
 #include "test_machine.h"
 

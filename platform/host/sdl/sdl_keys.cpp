@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host/door.h"
+#include "platform/host/pc_keys.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/bios/pckeys.h"
+#include "platform/host/pc_keys.h"
 
 #include <cctype>
 #include <string>
