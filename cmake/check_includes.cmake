@@ -1,7 +1,8 @@
 # The include rules of the house, checked over the source tree:
 # - the system's modules (app/, LIBS/, video/, xms/, sound/) include the PC's services (dos/,
 #   bios/, devices/, bgi/ and machine/crt0.h), never the host's side of the PC (host/, the rest of
-#   machine/) nor a private/ header;
+#   machine/) nor a private/ header; the library modules (LIBS/, video/, xms/, sound/) never
+#   include the screens (app/): what they share with them is in LIBS/;
 # - the backends (every folder under host/) and the input script reach the PC through the door:
 #   of platform/ they include the seam's headers (host/*.h: host.h, door.h and the host-side
 #   helpers beside them) and their own folder's headers only;
@@ -27,6 +28,8 @@ function(check_file file rule)
       if(inc MATCHES "^platform/host/" OR
          (inc MATCHES "^platform/machine/" AND NOT inc STREQUAL "platform/machine/crt0.h"))
         set(bad "the host's side of the PC")
+      elseif(file MATCHES "^(LIBS|video|xms|sound)/" AND inc MATCHES "^app/")
+        set(bad "a screen module from a library module (shared records go in LIBS/)")
       endif()
     elseif(rule STREQUAL "door")
       if(inc MATCHES "^platform/" AND NOT inc MATCHES "^platform/host/[^/]+\\.h$" AND

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
-#include "app/CD_CFG.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dosio.h"

@@ -77,7 +77,28 @@ struct CD_SND {
   uint32_t Pos;  // offset of the clip in the bank file
   uint32_t Len;  // length of the clip, its 32-byte header included
 };
+
+// The option word of the options file C:\Zumbel.CFG, bit 0 first.
+struct Cd_CFG {
+  uint16_t Exit_after_EXE : 1;
+  uint16_t With_Out_Sound : 1;
+  uint16_t Auto_Install : 1;
+  uint16_t Check_Free_Size : 1;
+  uint16_t Format_Always : 1;
+  uint16_t Without_Backgr : 1;
+  uint16_t Futura_Ampliac : 4;
+  uint16_t No_Usado : 6;
+};
+
 #pragma pack(pop)
 static_assert(sizeof(CD_SND) == 22);
 
 constexpr int kEfectos = 19;
+static_assert(sizeof(Cd_CFG) == 2);
+
+// The options in memory, which every module consults directly; owned by app/CD_CFG (defined,
+// read from the file and reset there).
+extern Cd_CFG CD_CFG1;
+// Set by "-NO_SND": no sound for the whole run, whatever the options say. The options
+// themselves (shown and saved by the dialog) stay the user's.
+extern char Sonido_Anulado;
