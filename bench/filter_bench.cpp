@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/audio/resampler.h"
-#include "tests/unit/tone_fit.h"
+#include "tests/support/tone_fit.h"
 
 namespace {
 

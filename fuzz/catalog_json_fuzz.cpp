@@ -2,8 +2,8 @@
 // back unchanged through the dump and a second build; the input read as a binary file too.
 #include <string>
 
-#include "atomic_file.h"
-#include "catalog.h"
+#include "tools/atomic_file.h"
+#include "tools/catalog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -1,10 +1,10 @@
 // zumbel-cd's PNG reader (tools/png_io.h) on a file, and a small picture it reads on through the
 // colour reduction and both PCX encoders as "zumbel-cd pcx" does.
-#include "atomic_file.h"
 #include "fuzz/harness.h"
-#include "pcx.h"
-#include "png_io.h"
-#include "quantize.h"
+#include "tools/atomic_file.h"
+#include "tools/pcx.h"
+#include "tools/png_io.h"
+#include "tools/quantize.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::boot();

@@ -1,10 +1,10 @@
-#include "archive.h"
+#include "tools/archive.h"
 
 #include <filesystem>
 #include <sstream>
 
-#include "atomic_file.h"
-#include "child_process.h"
+#include "tools/atomic_file.h"
+#include "tools/child_process.h"
 
 namespace cdtools {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "catalog.h"
+#include "tools/catalog.h"
 
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
-#include "atomic_file.h"
 #include "platform/dos/cp850.h"
+#include "tools/atomic_file.h"
 
 namespace cdtools {
 namespace {

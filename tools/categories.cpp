@@ -1,9 +1,9 @@
-#include "categories.h"
+#include "tools/categories.h"
 
 #include <cctype>
 #include <sstream>
 
-#include "atomic_file.h"
+#include "tools/atomic_file.h"
 
 namespace cdtools {
 

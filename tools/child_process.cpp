@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "tools/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <filesystem>
 
 extern char** environ;
-#include "interrupt.h"
+#include "tools/interrupt.h"
 
 namespace cdtools {
 

@@ -1,4 +1,4 @@
-#include "dos_names.h"
+#include "tools/dos_names.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "exe_header.h"
+#include "tools/exe_header.h"
 
 #include <cstdint>
 #include <fstream>

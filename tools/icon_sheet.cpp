@@ -1,10 +1,10 @@
-#include "icon_sheet.h"
+#include "tools/icon_sheet.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "atomic_file.h"
-#include "pcx.h"
+#include "tools/atomic_file.h"
+#include "tools/pcx.h"
 
 namespace cdtools {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "png_io.h"
+#include "tools/png_io.h"
 
 namespace cdtools {
 

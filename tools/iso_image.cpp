@@ -1,4 +1,4 @@
-#include "iso_image.h"
+#include "tools/iso_image.h"
 
 #include <cdio/iso9660.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "atomic_file.h"
+#include "tools/atomic_file.h"
 
 namespace cdtools {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive.h"
+#include "tools/archive.h"
 
 namespace cdtools {
 

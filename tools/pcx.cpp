@@ -1,8 +1,8 @@
-#include "pcx.h"
+#include "tools/pcx.h"
 
 #include <cstdint>
 
-#include "atomic_file.h"
+#include "tools/atomic_file.h"
 
 namespace cdtools {
 namespace {

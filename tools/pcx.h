@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "quantize.h"
+#include "tools/quantize.h"
 
 namespace cdtools {
 

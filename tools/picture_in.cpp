@@ -1,14 +1,14 @@
-#include "picture_in.h"
+#include "tools/picture_in.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
 
-#include "atomic_file.h"
-#include "child_process.h"
-#include "pcx.h"
-#include "quantize.h"
+#include "tools/atomic_file.h"
+#include "tools/child_process.h"
+#include "tools/pcx.h"
+#include "tools/quantize.h"
 
 namespace cdtools {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "png_io.h"
+#include "tools/png_io.h"
 
 namespace cdtools {
 

@@ -1,8 +1,8 @@
-#include "png_io.h"
+#include "tools/png_io.h"
 
 #include <png.h>
 
-#include "atomic_file.h"
+#include "tools/atomic_file.h"
 
 namespace cdtools {
 

@@ -1,4 +1,4 @@
-#include "quantize.h"
+#include "tools/quantize.h"
 
 #include <algorithm>
 #include <array>

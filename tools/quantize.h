@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "png_io.h"
+#include "tools/png_io.h"
 
 namespace cdtools {
 

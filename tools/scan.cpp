@@ -1,4 +1,4 @@
-#include "scan.h"
+#include "tools/scan.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,15 +10,15 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "atomic_file.h"
-#include "catalog.h"
-#include "dos_names.h"
-#include "interrupt.h"
-#include "iso_image.h"
-#include "picture_in.h"
-#include "scan_cd.h"
-#include "scan_text.h"
-#include "scan_tree.h"
+#include "tools/atomic_file.h"
+#include "tools/catalog.h"
+#include "tools/dos_names.h"
+#include "tools/interrupt.h"
+#include "tools/iso_image.h"
+#include "tools/picture_in.h"
+#include "tools/scan_cd.h"
+#include "tools/scan_text.h"
+#include "tools/scan_tree.h"
 
 namespace cdtools {
 namespace fs = std::filesystem;

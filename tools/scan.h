@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "archive.h"
-#include "categories.h"
+#include "tools/archive.h"
+#include "tools/categories.h"
 
 namespace cdtools {
 

@@ -1,9 +1,9 @@
-#include "scan_cd.h"
+#include "tools/scan_cd.h"
 
 #include <unistd.h>
 
-#include "atomic_file.h"
-#include "dos_names.h"
+#include "tools/atomic_file.h"
+#include "tools/dos_names.h"
 
 namespace cdtools {
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scan.h"
-#include "scan_tree.h"
+#include "tools/scan.h"
+#include "tools/scan_tree.h"
 
 namespace cdtools {
 

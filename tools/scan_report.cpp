@@ -1,7 +1,7 @@
 // The scan's report: entries per category, and each thing it left out or changed, with why.
 #include <cstdio>
 
-#include "scan.h"
+#include "tools/scan.h"
 
 namespace cdtools {
 namespace {

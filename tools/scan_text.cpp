@@ -1,4 +1,4 @@
-#include "scan_text.h"
+#include "tools/scan_text.h"
 
 #include <cctype>
 #include <string_view>

@@ -1,14 +1,14 @@
-#include "scan_tree.h"
+#include "tools/scan_tree.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 
-#include "atomic_file.h"
-#include "dos_names.h"
-#include "exe_header.h"
-#include "scan_text.h"
+#include "tools/atomic_file.h"
+#include "tools/dos_names.h"
+#include "tools/exe_header.h"
+#include "tools/scan_text.h"
 
 namespace cdtools {
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "categories.h"
-#include "scan.h"
+#include "tools/categories.h"
+#include "tools/scan.h"
 
 namespace cdtools {
 

@@ -1,10 +1,10 @@
-#include "sndbank.h"
+#include "tools/sndbank.h"
 
 #include <cstring>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
-#include "atomic_file.h"
 #include "platform/dos/cp850.h"
+#include "tools/atomic_file.h"
 
 namespace cdtools {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "wav.h"
+#include "tools/wav.h"
 
 namespace cdtools {
 

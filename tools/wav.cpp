@@ -1,6 +1,6 @@
-#include "wav.h"
+#include "tools/wav.h"
 
-#include "atomic_file.h"
+#include "tools/atomic_file.h"
 
 namespace cdtools {
 namespace {

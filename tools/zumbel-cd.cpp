@@ -6,16 +6,16 @@
 #include <system_error>
 #include <vector>
 
-#include "atomic_file.h"
-#include "catalog.h"
-#include "icon_sheet.h"
-#include "interrupt.h"
-#include "pcx.h"
-#include "png_io.h"
-#include "quantize.h"
-#include "scan.h"
-#include "sndbank.h"
-#include "wav.h"
+#include "tools/atomic_file.h"
+#include "tools/catalog.h"
+#include "tools/icon_sheet.h"
+#include "tools/interrupt.h"
+#include "tools/pcx.h"
+#include "tools/png_io.h"
+#include "tools/quantize.h"
+#include "tools/scan.h"
+#include "tools/sndbank.h"
+#include "tools/wav.h"
 
 using namespace cdtools;
 

@@ -8,7 +8,7 @@
 
 #include "art.h"
 #include "canvas.h"
-#include "png_io.h"
+#include "tools/png_io.h"
 
 namespace demo {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "art.h"
-#include "wav.h"
+#include "tools/wav.h"
 
 namespace demo {
 namespace {

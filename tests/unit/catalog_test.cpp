@@ -1,3 +1,5 @@
+// The catalog files: which file a list and category open, records read at their offsets, text
+// fields kept within their size, read-only media, and the notice of a catalog that is not there.
 #include <gtest/gtest.h>
 
 #include <cstring>

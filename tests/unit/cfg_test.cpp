@@ -1,3 +1,5 @@
+// The options file C:\Zumbel.CFG: made with the defaults when missing, the option word read and
+// written in place, short files and a missing C: leaving the options as they were.
 #include <gtest/gtest.h>
 
 #include <cstring>

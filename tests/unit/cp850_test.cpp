@@ -1,3 +1,5 @@
+// Code page 850: the compile-time literals, UTF-8 both ways for every byte, characters it lacks,
+// and DOS's upper-casing.
 #include "platform/dos/cp850.h"
 
 #include <gtest/gtest.h>

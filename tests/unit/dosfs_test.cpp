@@ -1,3 +1,5 @@
+// The DOS file system over host directories: paths found case-blind with either slash, `..` at
+// the root, current drive and directories, findfirst's matching, streams, the start directory.
 #include "platform/dos/dosfs.h"
 
 #include <gtest/gtest.h>

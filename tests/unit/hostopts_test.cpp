@@ -1,3 +1,5 @@
+// The host's options on zumbel's command line: taken out before the program sees its arguments,
+// their defaults, --help and --version, and what is refused.
 #include "platform/machine/hostopts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The headless machine: a window's close taken as a Ctrl-Break at the next wait, the BIOS
+// keyboard buffer, and the console's output.
 #include <gtest/gtest.h>
 
 #include "platform/bios/bios_data.h"

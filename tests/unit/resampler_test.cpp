@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "tone_fit.h"
+#include "tests/support/tone_fit.h"
 
 using pc::audio::Resampler;
 using testing_support::fit_tone_middle;

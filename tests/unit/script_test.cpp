@@ -1,3 +1,5 @@
+// The input script on its own: when each line comes (its delivery point), key names, typed
+// text, clicks, waits, pad lines and the runs that can make no progress.
 #include "platform/machine/script.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The window's size: the largest whole scale of the picture that fits the usable area.
 #include "platform/host/window_fit.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The extended-memory client over the emulated XMS driver: error texts, no driver, allocation,
+// and data parked and brought back.
 #include <gtest/gtest.h>
 
 #include <cstring>

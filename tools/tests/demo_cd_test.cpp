@@ -7,12 +7,12 @@
 #include <set>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
-#include "dos_run.h"
-#include "icon_sheet.h"
-#include "pcx.h"
-#include "sndbank.h"
-#include "tool_fixture.h"
-#include "wav.h"
+#include "tools/icon_sheet.h"
+#include "tools/pcx.h"
+#include "tools/sndbank.h"
+#include "tools/tests/dos_run.h"
+#include "tools/tests/tool_fixture.h"
+#include "tools/wav.h"
 
 using namespace cdtools;
 namespace fs = std::filesystem;

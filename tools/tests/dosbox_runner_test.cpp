@@ -12,8 +12,8 @@
 #include <map>
 #include <set>
 
-#include "dos_run.h"
-#include "tool_fixture.h"
+#include "tools/tests/dos_run.h"
+#include "tools/tests/tool_fixture.h"
 
 namespace fs = std::filesystem;
 

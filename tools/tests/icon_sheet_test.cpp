@@ -1,13 +1,13 @@
 // The icon sheet: every region lands where the system looks for it, with the sheet's
 // bottom-right origin, and reads back region by region.
-#include "icon_sheet.h"
+#include "tools/icon_sheet.h"
 
 #include <gtest/gtest.h>
 
-#include "atomic_file.h"
-#include "pcx.h"
-#include "png_io.h"
-#include "tool_fixture.h"
+#include "tools/atomic_file.h"
+#include "tools/pcx.h"
+#include "tools/png_io.h"
+#include "tools/tests/tool_fixture.h"
 
 using namespace cdtools;
 

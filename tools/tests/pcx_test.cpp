@@ -1,15 +1,15 @@
 // PCX pictures: what the encoder writes, read back by our decoder, by the system's own rules
 // and by real peers (netpbm's pcxtoppm, ImageMagick), and the colour limits of the converter.
-#include "pcx.h"
+#include "tools/pcx.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "atomic_file.h"
-#include "png_io.h"
-#include "quantize.h"
-#include "tool_fixture.h"
+#include "tools/atomic_file.h"
+#include "tools/png_io.h"
+#include "tools/quantize.h"
+#include "tools/tests/tool_fixture.h"
 
 using namespace cdtools;
 

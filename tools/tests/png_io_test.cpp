@@ -1,12 +1,12 @@
 // PNG pictures the tools read, where the file says more than it holds: a pixel naming a
 // palette entry the file does not give, and sizes far past any picture, refused before anything
 // is allocated for them.
-#include "png_io.h"
+#include "tools/png_io.h"
 
 #include <gtest/gtest.h>
 
-#include "atomic_file.h"
-#include "tool_fixture.h"
+#include "tools/atomic_file.h"
+#include "tools/tests/tool_fixture.h"
 
 using namespace cdtools;
 

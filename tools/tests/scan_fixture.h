@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tool_fixture.h"
+#include "tools/tests/tool_fixture.h"
 
 namespace scantest {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "pcx.h"
-#include "png_io.h"
-#include "scan_fixture.h"
-#include "scan_text.h"
+#include "tools/pcx.h"
+#include "tools/png_io.h"
+#include "tools/scan_text.h"
+#include "tools/tests/scan_fixture.h"
 
 using namespace scantest;
 

@@ -1,13 +1,13 @@
 // What a scan makes of description files and names: the encoding found, escapes and control
 // characters gone, the comment's 35 columns and 32 lines, names cut at a word, 8.3 names, and
 // DOS or Windows from an executable's first bytes.
-#include "scan_text.h"
+#include "tools/scan_text.h"
 
 #include <gtest/gtest.h>
 
-#include "dos_names.h"
-#include "exe_header.h"
-#include "scan_fixture.h"
+#include "tools/dos_names.h"
+#include "tools/exe_header.h"
+#include "tools/tests/scan_fixture.h"
 
 using namespace cdtools;
 

@@ -1,15 +1,15 @@
 // The sound bank: header, directory and clips at the offsets the system reads, entry by entry,
 // and the WAV files it is made from.
-#include "sndbank.h"
+#include "tools/sndbank.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
-#include "atomic_file.h"
-#include "tool_fixture.h"
-#include "wav.h"
+#include "tools/atomic_file.h"
+#include "tools/tests/tool_fixture.h"
+#include "tools/wav.h"
 
 using namespace cdtools;
 

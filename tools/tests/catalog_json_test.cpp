@@ -1,15 +1,14 @@
 // Catalogs: JSON to the binary records and back, and the records a build refuses.
-#include "catalog.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "LIBS/CD_FILES/CD_FILES.h"
-#include "atomic_file.h"
 #include "platform/dos/cp850.h"
-#include "tool_fixture.h"
+#include "tools/atomic_file.h"
+#include "tools/catalog.h"
+#include "tools/tests/tool_fixture.h"
 
 using cdtools::catalog_from_json;
 using cdtools::catalog_to_json;
