@@ -9,6 +9,8 @@
 # - a private/ header is included only from its own room (and its tests).
 #   cmake -DROOT=<source dir> -P check_includes.cmake
 cmake_minimum_required(VERSION 3.20)
+include("${CMAKE_CURRENT_LIST_DIR}/modules.cmake")
+list(JOIN ZUMBEL_LIBRARY_MODULE_DIRS "|" library_modules)
 
 set(problems "")
 function(check_file file rule)
@@ -28,7 +30,7 @@ function(check_file file rule)
       if(inc MATCHES "^platform/host/" OR
          (inc MATCHES "^platform/machine/" AND NOT inc STREQUAL "platform/machine/crt0.h"))
         set(bad "the host's side of the PC")
-      elseif(file MATCHES "^(LIBS|video|xms|sound)/" AND inc MATCHES "^app/")
+      elseif(file MATCHES "^(${library_modules})/" AND inc MATCHES "^app/")
         set(bad "a screen module from a library module (shared records go in LIBS/)")
       endif()
     elseif(rule STREQUAL "door")
@@ -43,8 +45,11 @@ function(check_file file rule)
   endforeach()
 endfunction()
 
-file(GLOB_RECURSE modules RELATIVE "${ROOT}" "${ROOT}/app/*.[ch]*" "${ROOT}/LIBS/*.[ch]*"
-     "${ROOT}/video/*.[ch]*" "${ROOT}/xms/*.[ch]*" "${ROOT}/sound/*.[ch]*")
+set(modules "")
+foreach(dir IN LISTS ZUMBEL_MODULE_DIRS)
+  file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${dir}/*.[ch]*")
+  list(APPEND modules ${found})
+endforeach()
 foreach(f IN LISTS modules)
   check_file("${f}" module)
 endforeach()
