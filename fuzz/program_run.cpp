@@ -119,6 +119,15 @@ class ProgramClock final : public host::VirtualClock {
   uint64_t console_hash_ = 14695981039346656037ull;
 };
 
+// The workspace but C: and the script. TMPDIR's own times are left out: the install tools make
+// their scratch directories there and remove them, and only what they leave counts.
+std::vector<TreeNode> outside_c() {
+  std::vector<TreeNode> nodes = tree_state(g_root, {"c", "script"});
+  for (TreeNode& n : nodes)
+    if (n.path == "tmp") n.mtime_ns = n.ctime_ns = 0;
+  return nodes;
+}
+
 void remove_root() {
   std::error_code ec;
   if (!g_root.empty()) fs::remove_all(g_root, ec);
@@ -203,7 +212,7 @@ void program_setup() {
   // The install tools' scratch directories, and anything else a child leaves, land here, where
   // the check after each run sees them.
   ::setenv("TMPDIR", (g_root + "/tmp").c_str(), 1);
-  g_outside_c = tree_state(g_root, {"c", "script"});
+  g_outside_c = outside_c();
 }
 
 const std::string& program_root() { return g_root; }
@@ -262,7 +271,7 @@ ProgramRun run_program(const ProgramInput& in, bool fingerprints) {
   ZUMBEL_init();
   pc::far_heap_release_all();
 
-  const std::string moved = tree_difference(g_outside_c, tree_state(g_root, {"c", "script"}));
+  const std::string moved = tree_difference(g_outside_c, outside_c());
   if (!moved.empty()) finding("a file outside C: was touched (" + moved + ")");
   check_options_file();
   std::error_code ec;
