@@ -341,6 +341,12 @@ def program_seeds():
             seen.add(script)
             base = os.path.basename(path)[:-len("_test.cpp")]
             put("program", "%s_%s.txt" % (base, name), ("#! %s\n%s" % (args, script)).encode())
+    # The demo CD's own installs, which the tests' CD trees do not have: Batalla Naval (ARJ), La
+    # Serpiente (PKUNZIP), Tres en Raya (its own installer), rows 7, 6 and 8 of the first list.
+    for name, row, target in (("arj", 7, "C:\\NAVAL"), ("zip", 6, "C:\\SERP"), ("own", 8, "")):
+        dialog = ("type %s\nkey esc\n" % target) if target else ""
+        put("program", "demo_install_%s.txt" % name,
+            ("#! -1\nkey alt+f%d\nkey alt+i\n%skey alt+a\nkey alt+s\n" % (row, dialog)).encode())
     # Lists of actions, bytes as the fuzzer makes them (program_input.h).
     rng = random.Random(1)
     for k in range(4):
