@@ -5,12 +5,16 @@ Each seed is a small file of the kind that broke decoders of the time: runs past
 line or of the picture, sizes in the header larger than the data, zero, huge or reversed sizes,
 data cut short, a palette missing or short, a marker of any value, C0h bytes, clips placed or
 sized past the end of their bank, lengths that wrap when the clip header is taken off, text
-fields without their terminator, a last record cut short.
+fields without their terminator, a last record cut short. fuzz_program's seeds are the input
+scripts of the end-to-end tests (tests/e2e/*.cpp), as script text, and a few lists of actions.
 
     fuzz/make_seeds.py [corpus_dir]     (default: the corpus/ beside this script)
 """
+import glob
 import json
 import os
+import random
+import re
 import struct
 import sys
 import zlib
@@ -270,6 +274,85 @@ def png_seeds():
     put("png", "idat_cut_short.png", png(8, 8, 2, 8, [], idat=zlib.compress(b"\0" * 200)[:9]))
 
 
+# --- the whole program: the end-to-end tests' scripts ---------------------------------------
+
+SCRIPT_VERBS = {"key", "type", "click", "press", "release", "move", "wait", "pad", "during-sound"}
+C_STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+
+
+def c_unescape(s):
+    out, i = [], 0
+    while i < len(s):
+        if s[i] == "\\" and i + 1 < len(s):
+            n = s[i + 1]
+            i += 2
+            if n == "x":
+                m = re.match(r"[0-9a-fA-F]+", s[i:])
+                out.append(chr(int(m.group(), 16)))
+                i += m.end()
+            else:
+                out.append({"n": "\n", "t": "\t", "r": "\r", "0": "\0"}.get(n, n))
+        else:
+            out.append(s[i])
+            i += 1
+    return "".join(out)
+
+
+def string_chains(code):
+    """The texts of the string literals of code, those joined by + or nothing into one."""
+    chains, cur, last = [], "", None
+    for m in C_STRING.finditer(code):
+        if last is not None and re.search(r"[,;{}]", code[last:m.start()]):
+            chains.append(cur)
+            cur = ""
+        cur += c_unescape(m.group(1))
+        last = m.end()
+    if last is not None:
+        chains.append(cur)
+    return chains
+
+
+def script_lines(text):
+    lines = []
+    for line in text.split("\n"):
+        w = line.split()
+        if not w or w[0] not in SCRIPT_VERBS:
+            continue
+        if (w[1] if w[0] == "during-sound" and len(w) > 1 else w[0]) != "screenshot":
+            lines.append(line)
+    return lines
+
+
+def program_seeds():
+    # Each test's longest script, with the background its file asks for (-1 when none); the
+    # target drops what it cannot use (screenshots, long waits, lines a variable completed).
+    seen = set()
+    for path in sorted(glob.glob(os.path.join(os.path.dirname(__file__), "..", "tests", "e2e",
+                                              "*.cpp"))):
+        src = re.sub(r"//[^\n]*", "", open(path, encoding="utf-8").read())
+        background = re.search(r'"(-[0-9])"', src)
+        args = background.group(1) if background else "-1"
+        for test in re.split(r"\n(?=TEST(?:_F)?\()", src)[1:]:
+            name = re.match(r"TEST(?:_F)?\(\w+,\s*(\w+)\)", test).group(1)
+            lines = max((script_lines(c) for c in string_chains(test)), key=len, default=[])
+            script = "\n".join(lines) + "\n"
+            if not lines or script in seen:
+                continue
+            seen.add(script)
+            base = os.path.basename(path)[:-len("_test.cpp")]
+            put("program", "%s_%s.txt" % (base, name), ("#! %s\n%s" % (args, script)).encode())
+    # The demo CD's own installs, which the tests' CD trees do not have: Batalla Naval (ARJ), La
+    # Serpiente (PKUNZIP), Tres en Raya (its own installer), rows 7, 6 and 8 of the first list.
+    for name, row, target in (("arj", 7, "C:\\NAVAL"), ("zip", 6, "C:\\SERP"), ("own", 8, "")):
+        dialog = ("type %s\nkey esc\n" % target) if target else ""
+        put("program", "demo_install_%s.txt" % name,
+            ("#! -1\nkey alt+f%d\nkey alt+i\n%skey alt+a\nkey alt+s\n" % (row, dialog)).encode())
+    # Lists of actions, bytes as the fuzzer makes them (program_input.h).
+    rng = random.Random(1)
+    for k in range(4):
+        put("program", "actions_%d.bin" % k, rng.randbytes(48 + 48 * k))
+
+
 catalog_seeds()
 options_seeds()
 background_seeds()
@@ -279,3 +362,4 @@ sndbank_seeds()
 script_seeds()
 catalog_json_seeds()
 png_seeds()
+program_seeds()

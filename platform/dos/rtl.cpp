@@ -25,6 +25,15 @@ void rtl_reset() {
   g_exit_hook = nullptr;
 }
 void rtl_set_exit_hook(ExitHook hook) { g_exit_hook = hook; }
+
+void rtl_end_without_list(int status) {
+  if (g_exit_hook) {
+    dos::close_all_files();
+    g_exit_hook(status);
+  }
+  std::fflush(stdout);
+  std::exit(status);
+}
 void rtl_fix_seed(bool fixed, unsigned seed) {
   g_seed_fixed = fixed;
   g_fixed_seed = seed;

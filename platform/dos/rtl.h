@@ -28,4 +28,8 @@ void rtl_fix_seed(bool fixed, unsigned seed);
 // a boot removes it too, so it is set after pc::machine_boot.
 using ExitHook = void (*)(int status);
 void rtl_set_exit_hook(ExitHook hook);
+// Ends the process without the exit list, as a headless run whose script is used up ends; with
+// an exit hook set, the files are closed and the hook takes the status instead, so that a
+// harness running the whole program goes on.
+[[noreturn]] void rtl_end_without_list(int status);
 }  // namespace pc

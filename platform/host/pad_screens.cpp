@@ -92,6 +92,13 @@ std::vector<PadRect> pad_screen_buttons(const pc::Snapshot& picture) {
   return out;
 }
 
+std::vector<PadRect> pad_known_buttons() {
+  std::vector<PadRect> out;
+  for (const Screen& s : screens())
+    for (const Place& b : s.buttons) out.push_back(b.r);
+  return out;
+}
+
 std::optional<PadPoint> pad_hop_target(const std::vector<PadRect>& buttons, int x, int y, int dx,
                                        int dy) {
   std::optional<PadPoint> best;

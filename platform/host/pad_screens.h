@@ -22,6 +22,9 @@ struct PadPoint {
 // The buttons of the topmost screen the picture shows (a dialog before the main screen behind
 // it); empty when it shows none of them (text mode, a picture shown full-screen).
 std::vector<PadRect> pad_screen_buttons(const pc::Snapshot& picture);
+// Every button of every screen above, whichever is shown: the places a test or a fuzzer aims
+// the pointer at.
+std::vector<PadRect> pad_known_buttons();
 
 // The middle of the button a hop from (x, y) towards (dx, dy) (one of them 0, the other -1 or
 // 1) lands on: the nearest one that way, a step across counting double; nullopt when none lies

@@ -151,7 +151,7 @@ void machine_input_poll(Poll from) {
       std::fprintf(stderr, "zumbel: script ended while waiting for input%s%s\n",
                    stall.empty() ? "" : ": ", stall.c_str());
       machine_shutdown();
-      std::exit(90);
+      rtl_end_without_list(90);
     }
   }
 }

@@ -51,6 +51,37 @@ TEST(ExitHook, TheListRunsTheFilesCloseAndTheHookGetsTheStatusWithTheMachineUp) 
   EXPECT_TRUE(g_ran.empty());
 }
 
+// A headless run whose script is used up ends without the exit list, as the process would; a
+// harness running the whole program in-process takes that end through the hook too.
+TEST(ExitHook, AHeadlessScriptUsedUpGivesTheHookStatus90WithoutTheList) {
+  TempDir cd, c, dir;
+  write_file(dir / "s.script", "move 1 1\n");
+  pc::MachineConfig config;
+  config.cd_dir = cd.path();
+  config.start_dir = cd.path();
+  config.drives.emplace_back('C', c.path());
+  config.headless = true;
+  config.script = dir / "s.script";
+  std::string console;
+  pc::machine_boot(config, std::make_unique<RecordingBackend>(&console));
+  pc::rtl_set_exit_hook(throw_status);
+  g_ran.clear();
+  dos::atexit(first);
+  dos::FILE* f = dos::fopen("C:\\OUT.DAT", "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(dos::fwrite("abc", 1, 3, f), 3u);
+  int status = -1, polls = 0;
+  try {
+    for (; polls < 1000; ++polls) pc::machine_input_poll();
+  } catch (const Ended& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 90);
+  EXPECT_EQ(polls, 39) << "the line at the 20th poll, the end at the 40th";
+  EXPECT_TRUE(g_ran.empty()) << "the exit list ran";
+  EXPECT_EQ(read_file(c / "OUT.DAT"), "abc") << "the file was left open";
+}
+
 TEST(ExitHookDeathTest, ABootRemovesTheHook) {
   EXPECT_EXIT(
       {
