@@ -16,9 +16,10 @@ struct Run {
   int status = -1;  // exit code, or -1 when killed by a signal
 };
 
-// The program at bin, argv after its name; cwd: where to start it (empty: stay).
+// The program at bin, argv after its name; cwd: where to start it (empty: stay). Its output is
+// read until it ends or has been silent for idle_ms.
 inline Run run_program(const std::string& bin, const std::vector<std::string>& args,
-                       const std::string& cwd = "") {
+                       const std::string& cwd = "", int idle_ms = 60000) {
   int out_pipe[2], err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
   pid_t pid = ::fork();
@@ -46,7 +47,7 @@ inline Run run_program(const std::string& bin, const std::vector<std::string>& a
   int open_fds = 2;
   char buf[4096];
   while (open_fds > 0) {
-    if (::poll(fds, 2, 60000) <= 0) break;
+    if (::poll(fds, 2, idle_ms) <= 0) break;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
