@@ -269,6 +269,7 @@ void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, 
   if (ended_) return;
   if (sound_playing) {
     // The 20 ms run of polls starts again after the sound.
+    const uint64_t idle_before = idle_us_;
     idle_us_ = 0;
     // A held button cuts every sound at once, and the program may play one sound after another
     // while it stays down (an effect for a click outside every button): the release it waits
@@ -279,6 +280,15 @@ void Script::on_poll(uint64_t elapsed_us, bool key_waiting, bool sound_playing, 
       during_sound_armed_ = false;
       carry_out(during_sound_);
       progress();
+    } else if (button_down_ && !key_waiting) {
+      // While the script holds a button no sound plays to its end (each is cut at once), so
+      // the sounds do not hold the next line off: a move, a key, come as without them.
+      idle_us_ = idle_before + elapsed_us;
+      if (idle_us_ >= threshold_us_) {
+        idle_us_ = 0;
+        threshold_us_ = 20000;
+        delivery_point();
+      }
     }
     return;
   }

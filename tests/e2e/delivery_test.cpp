@@ -46,6 +46,7 @@ TEST_F(Delivery, AClickOutsideEveryButtonIsReleasedThoughEachEffectIsCutByIt) {
       {"the options dialog's outside", "key alt+c\nclick 5 5\nkey alt+c\n"},
       {"the click that closes a picture", "key alt+f1\nkey alt+v\nclick 300 100\n"},
       {"a press and then a release line", "press 300 100\nrelease\n"},
+      {"a press dragged, then released", "press 297 232\nmove 35 115\nrelease\n"},
   };
   for (const Case& k : cases) {
     for (int round = 0; round < 2; ++round) {
@@ -76,12 +77,8 @@ TEST_F(Delivery, ARunThatTakesNoLineEndsWithStatus90AndSaysWhy) {
     std::vector<std::string> extra;
     const char* says;
   } cases[] = {
-      // The button stays down: the menu plays an effect again and again, each cut at once by
-      // the button; silent, the key behind it is never read.
-      {"with sound",
-       {},
-       "zumbel: script ended while waiting for input: no line taken in 1000 playbacks (a mouse "
-       "button is held down), after line 1 `press 300 100`\n"},
+      // The button stays down and the key behind it is never read (the playbacks' rule is
+      // shown in the script's unit test).
       {"silent",
        {"-NO_SND"},
        "zumbel: script ended while waiting for input: no line taken for 10 s of the machine's "

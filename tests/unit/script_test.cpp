@@ -109,6 +109,22 @@ TEST_F(ScriptTest, ReleaseLineComesAtTheNextMousePollEvenWhileAKeyWaits) {
   EXPECT_FALSE(script.ended());
 }
 
+TEST_F(ScriptTest, SoundsOneAfterAnotherWithAKeyUnreadEndTheRunAfterAThousand) {
+  load("key esc\nkey a\n");
+  for (int i = 0; i < 20; ++i) script.on_poll(1000, false, false);
+  ASSERT_FALSE(pc::kbd_empty());
+  // A program that plays sound after sound, each cut by the key it never reads: no point comes.
+  for (int i = 0; i < 999; ++i) {
+    script.on_poll(10, true, true);
+    script.on_poll(10, true, false);
+  }
+  EXPECT_FALSE(script.ended());
+  script.on_poll(10, true, true);
+  EXPECT_TRUE(script.ended());
+  EXPECT_EQ(script.stall(),
+            "no line taken in 1000 playbacks (a key waits unread), after line 1 `key esc`");
+}
+
 TEST_F(ScriptTest, AKeyLeftUnreadWithOnlyMoreInputToGiveEndsTheScript) {
   load("press 100 200\nkey esc\nkey a\n");
   for (int i = 0; i < 20; ++i) script.on_poll(1000, false, false);
