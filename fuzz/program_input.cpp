@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/bios/pckeys.h"
 #include "platform/dos/cp850.h"
 #include "platform/host/pad_screens.h"
+#include "platform/host/pc_keys.h"
 #include "platform/machine/script.h"
 
 namespace fuzz {
