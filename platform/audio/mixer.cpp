@@ -1,5 +1,6 @@
 #include "platform/audio/mixer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -21,6 +22,10 @@ namespace {
 constexpr float kGain = 0.8f;
 constexpr float kToneLevel = 0.3f;
 constexpr size_t kFifoMax = 1 << 16;  // a second and more: anything beyond is a stall, dropped
+// How far the program's ticks may run ahead of the host's pulls, beyond the most the host takes
+// at once: a margin for pulls that come late, and a stretch refilled in one go.
+constexpr uint64_t kMarginUs = 3000;
+constexpr uint64_t kRefillUs = 5000;
 
 // A level a device holds, counted only once the device has been given a byte this playback.
 struct Dac {
@@ -55,11 +60,15 @@ struct State {
   uint64_t vector_set = 0;  // the setting of the vector the stream runs with
   uint32_t divisor = 0;     // channel 0's divisor the stream runs at
   int rate = 0;             // the host's output rate
-  uint64_t ticks_done = 0;  // ticks run, and output samples asked for, since the stream began
+  uint64_t ticks_done = 0;  // ticks run, and output samples taken, since the stream began
   uint64_t out_done = 0;
+  uint64_t clock = 0;       // the program's time since the stream began, in timer input clocks
+  bool holding = false;     // the program waits for the host to take output
+  int host_rate = 0;        // the rate of the host's last pull (0: none yet)
+  size_t pull_max = 0;      // the most output the host has taken at once during a playback
   uint64_t shots_seen = 0;  // channel 2's loads when last looked at
   std::unique_ptr<Resampler> resampler;
-  std::vector<float> ticks;  // one level per tick, for the resampler
+  std::vector<float> ticks;  // one level per tick, not yet resampled
   std::vector<float> made;   // the resampler's output
   std::deque<float> fifo;    // output waiting for the host
   Dac sb, lpt;
@@ -85,7 +94,10 @@ void lpt_byte(uint8_t b) {
   g.capture.add(b, capture_rate());
 }
 
-void drain_into_fifo() {
+// The ticks run so far through the resampler, into what the host takes.
+void resample_ticks() {
+  if (g.resampler && !g.ticks.empty()) g.resampler->push(g.ticks.data(), g.ticks.size(), g.made);
+  g.ticks.clear();
   for (float v : g.made) g.fifo.push_back(v);
   g.made.clear();
   while (g.fifo.size() > kFifoMax) g.fifo.pop_front();
@@ -93,8 +105,9 @@ void drain_into_fifo() {
 
 void end_stream() {
   if (g.resampler) {
+    resample_ticks();
     g.resampler->flush(g.made);
-    drain_into_fifo();
+    resample_ticks();
     g.resampler.reset();
   }
 }
@@ -103,7 +116,8 @@ void begin_stream(uint32_t divisor, int rate) {
   end_stream();
   g.divisor = divisor;
   g.rate = rate;
-  g.ticks_done = g.out_done = 0;
+  g.ticks_done = g.out_done = g.clock = 0;
+  g.holding = false;
   g.resampler = std::make_unique<Resampler>(static_cast<double>(kPitHz) / divisor, rate);
   // The playback starts that much later on the card, so that its output, which comes that much
   // behind the ticks, never runs out in the middle of a pull.
@@ -113,9 +127,35 @@ void begin_stream(uint32_t divisor, int rate) {
     g.fifo.insert(g.fifo.end(), lag - g.fifo.size(), 0.0f);
 }
 
+// Notices a routine of the program put on or taken off the timer vector since the last look
+// (the host's pull or the program's own time, whichever comes first).
+void follow_vector() {
+  if (g.streaming && timer_vector_changes() != g.vector_set) {
+    // The playback's routine was taken off (and maybe another put on) since the last look.
+    g.streaming = false;
+    end_stream();
+    g.capture.end(capture_rate());
+  }
+  if (timer_vector() != nullptr && !g.streaming) {
+    g.vector_set = timer_vector_changes();
+    g.streaming = true;
+    ++g.playbacks;
+    g.sb.active = g.lpt.active = g.speaker_active = false;
+    g.speaker_dc = DcBlock{};
+    g.capture.begin();
+  }
+}
+
+// The stream at channel 0's divisor as it stands and the host's rate: a new one when either
+// changed.
+void keep_stream(int rate) {
+  uint32_t divisor = pit_divisor0();
+  if (!g.resampler || divisor != g.divisor || rate != g.rate) begin_stream(divisor, rate);
+}
+
 // One tick of channel 0: the timer interrupt (when the controller lets it through), then the
 // devices' levels as they stand after it.
-float tick() {
+void tick() {
   if (pic_timer_tick()) {
     if (interrupt_handler routine = timer_vector()) routine();
   }
@@ -134,22 +174,27 @@ float tick() {
     g.speaker_level = speaker_one_shot_level(true, c2.count, g.divisor);
   }
   if (c2.mode == 0 && g.speaker_active) level += g.speaker_dc(g.speaker_level);
-  return level * kGain;
+  g.ticks.push_back(level * kGain);
+  ++g.ticks_done;
 }
 
+// Output samples the ticks run so far stand for, beyond what the host has taken.
+uint64_t output_ahead() {
+  const uint64_t covered = g.ticks_done * g.divisor * static_cast<uint64_t>(g.rate) / kPitHz;
+  return covered > g.out_done ? covered - g.out_done : 0;
+}
+
+// The host's pull: the ticks that fall in its n samples and that the program's own time has not
+// run yet (it fell behind, or does not poll), counted exactly from the stream's start.
 void run_stream(size_t n, int rate) {
-  uint32_t divisor = pit_divisor0();
-  if (!g.resampler || divisor != g.divisor || rate != g.rate) begin_stream(divisor, rate);
-  // The ticks of channel 0 that fall in these n samples, counted exactly from the stream's start.
-  const uint64_t target = (g.out_done + n) * kPitHz / (static_cast<uint64_t>(divisor) * rate);
-  g.ticks.clear();
-  while (g.ticks_done < target) {
-    g.ticks.push_back(tick());
-    ++g.ticks_done;
-  }
+  keep_stream(rate);
+  // A window without a card that took no output for a while pulls much at once: that is no
+  // buffer the ticks need to stay ahead of.
+  g.pull_max = std::max(g.pull_max, std::min(n, static_cast<size_t>(rate / 20)));
+  const uint64_t target = (g.out_done + n) * kPitHz / (static_cast<uint64_t>(g.divisor) * rate);
+  while (g.ticks_done < target) tick();
+  g.clock = std::max(g.clock, g.ticks_done * g.divisor);
   g.out_done += n;
-  g.resampler->push(g.ticks.data(), g.ticks.size(), g.made);
-  drain_into_fifo();
 }
 
 void add_tone(float* out, size_t n, int rate) {
@@ -176,6 +221,10 @@ void mixer_reset(const std::string& capture_dir) {
   g.resampler.reset();
   g.fifo.clear();
   g.made.clear();
+  g.ticks.clear();
+  g.host_rate = 0;
+  g.pull_max = 0;
+  g.holding = false;
   g.sb = g.lpt = Dac{};
   g.speaker_dc = DcBlock{};
   g.speaker_active = false;
@@ -193,25 +242,14 @@ void mixer_reset(const std::string& capture_dir) {
 
 void pull(float* out, size_t n, int rate) {
   for (size_t i = 0; i < n; ++i) out[i] = 0;
-  if (n == 0 || rate <= 0) return;
+  if (rate <= 0) return;
   InterruptGate gate;
   if (!gate.acquired()) return;  // inside the program's disable(): no tick may run now
-  bool routine = timer_vector() != nullptr;
-  if (g.streaming && timer_vector_changes() != g.vector_set) {
-    // The playback's routine was taken off (and maybe another put on) since the last pull.
-    g.streaming = false;
-    end_stream();
-    g.capture.end(capture_rate());
-  }
-  if (routine && !g.streaming) {
-    g.vector_set = timer_vector_changes();
-    g.streaming = true;
-    ++g.playbacks;
-    g.sb.active = g.lpt.active = g.speaker_active = false;
-    g.speaker_dc = DcBlock{};
-    g.capture.begin();
-  }
+  g.host_rate = rate;
+  if (n == 0) return;
+  follow_vector();
   if (g.streaming) run_stream(n, rate);
+  resample_ticks();
   size_t k = 0;
   for (; k < n && !g.fifo.empty(); ++k) {
     out[k] = g.fifo.front();
@@ -219,6 +257,30 @@ void pull(float* out, size_t n, int rate) {
   }
   add_tone(out, n, rate);
 }
+
+Ahead pass_program_time(uint64_t clocks) {
+  InterruptGate gate;
+  if (!gate.acquired() || g.host_rate <= 0) return {false, 0};
+  follow_vector();
+  if (!g.streaming) return {false, 0};
+  keep_stream(g.host_rate);
+  g.clock += clocks;
+  // Output the host takes at once, and some more for its pulls coming late: below that the
+  // program's ticks go on; once they are that much further ahead, the host takes some first.
+  const uint64_t low = g.pull_max + static_cast<uint64_t>(g.rate) * kMarginUs / 1000000;
+  const uint64_t high = low + static_cast<uint64_t>(g.rate) * kRefillUs / 1000000;
+  while (g.ticks_done < g.clock / g.divisor) {
+    const uint64_t ahead = output_ahead();
+    if (ahead >= high) g.holding = true;
+    if (g.holding && ahead > low)
+      return {true, std::max<uint64_t>(1, (ahead - low) * 1000000 / static_cast<uint64_t>(g.rate))};
+    g.holding = false;
+    tick();
+  }
+  return {true, 0};
+}
+
+uint32_t poll_clocks() { return std::max<uint32_t>(1, pit_divisor0() / 2); }
 
 void mixer_finish() {
   InterruptGate gate;

@@ -42,6 +42,12 @@ class Backend {
   // retrace). By default rounded up to whole milliseconds.
   virtual void pass_time_us(uint64_t us);
 
+  // While a sound plays the program's ticks run ahead of the host's sound output and have gone
+  // as far as they may: let the host's time pass until its output has taken some of what they
+  // made, at most until t_us (a card that takes a buffer at a time may come sooner), taking host
+  // events in. By default pass_time_us up to t_us.
+  virtual void sound_wait(uint64_t t_us);
+
   // The picture on the emulated display changed; a window shows it at its next retrace.
   virtual void display_changed() {}
 

@@ -75,6 +75,27 @@ void notify_clock() {
   for (ClockListener l : g_listeners) l(now);
 }
 
+// Time on the program's own clock while a sound plays (timer input clocks): the ticks in it run
+// here, and when they are as far ahead of the host's output as they may go, the host's time
+// passes first (*waited_us says how long). False when the ticks do not run on it (no sound, or
+// the host's pulls run them).
+bool pass_sound_time(uint64_t clocks, uint64_t* waited_us = nullptr) {
+  audio::Ahead a = audio::pass_program_time(clocks);
+  if (!a.on_clock) return false;
+  if (a.wait_us == 0) return true;  // the common case: no look at the host's clock
+  const uint64_t start = g_backend->now_us();
+  while (a.wait_us > 0) {
+    g_backend->sound_wait(g_backend->now_us() + a.wait_us);
+    notify_clock();
+    a = audio::pass_program_time(0);
+  }
+  const uint64_t end = g_backend->now_us();
+  // A sound is activity: the screen is looked at every frame once it ends.
+  g_last_activity_us = end;
+  if (waited_us) *waited_us = end - start;
+  return true;
+}
+
 }  // namespace
 
 void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> backend) {
@@ -137,12 +158,15 @@ bool machine_booted() { return g_booted; }
 host::Backend& machine_backend() { return *g_backend; }
 
 void machine_input_poll(Poll from) {
-  uint64_t before = g_backend->now_us();
-  g_backend->idle_until(next_look_us(before));
-  notify_clock();
+  uint64_t elapsed = 0;
+  if (!machine_sound_playing() || !pass_sound_time(audio::poll_clocks(), &elapsed)) {
+    const uint64_t before = g_backend->now_us();
+    g_backend->idle_until(next_look_us(before));
+    notify_clock();
+    elapsed = g_backend->now_us() - before;
+  }
   signals_deliver();
   if (door::quit_requested()) deliver_break();
-  uint64_t elapsed = g_backend->now_us() - before;
   if (g_script) {
     g_script->on_poll(elapsed, !kbd_empty(), machine_sound_playing(), from == Poll::Mouse);
     if (g_config.headless && g_script->ended()) {

@@ -52,7 +52,9 @@ const MachineConfig& machine_config();
 bool machine_booted();
 
 // An input poll (kbhit, getch on an empty buffer, the BIOS buffer check, the mouse state) that
-// found no key waiting: the host gets up to 1 ms, time passes, host input may arrive.
+// found no key waiting: the host gets up to 1 ms, time passes, host input may arrive. While a
+// sound plays it takes half the timer's period instead, and the ticks in it run (host input
+// arrives when the host's time passes, as the sound's output lets it).
 enum class Poll { Keyboard, Mouse };
 void machine_input_poll(Poll from = Poll::Keyboard);
 // delay(): time passes without it being an input poll.

@@ -111,8 +111,8 @@ TEST_F(Sound, AKeyDuringAnEffectCutsItShort) {
   auto caps = captures(work / "cap");
   ASSERT_EQ(caps.size(), 2u);
   EXPECT_EQ(caps[0].data.size(), effect(0).samples.size() - 1);
-  EXPECT_GT(caps[1].data.size(), 0u);
-  EXPECT_LT(caps[1].data.size(), 30u);
+  // Cut at its first look for a key: half a tick in, before its first byte or just after it.
+  EXPECT_LT(caps[1].data.size(), 2u);
   EXPECT_NE(r.out.find("Gracias por utilizar mi Software"), std::string::npos);
 }
 

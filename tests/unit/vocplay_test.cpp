@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <utility>
 
 #include "app/CD_CFG.h"
 #include "app/ZUMBEL.h"
+#include "platform/audio/resampler.h"
 #include "platform/bios/bios_data.h"
 #include "platform/devices/mouse.h"
 #include "platform/dos/alloc.h"
@@ -35,6 +39,18 @@ std::string ramp(size_t n) {
   return s;
 }
 
+// Bytes that never repeat at the stream buffer's 8192 (as a ramp would), so that a byte taken
+// from the wrong block shows.
+std::string noise(size_t n) {
+  std::string s(n, '\0');
+  uint32_t x = 12345;
+  for (size_t i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    s[i] = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
 struct Wav {
   uint32_t rate = 0;
   std::string data;
@@ -50,29 +66,47 @@ Wav read_wav(const std::string& path) {
   return w;
 }
 
-// A machine whose user does something at a given input poll (a key, the mouse).
+// A machine whose user does something once the virtual clock reaches a given time (a key, the
+// mouse), and whose sound card keeps what it was given.
 class ActingBackend final : public host::VirtualClock {
  public:
-  ActingBackend(int at_poll, std::function<void()> act) : at_(at_poll), act_(std::move(act)) {}
+  ActingBackend(uint64_t at_us, std::function<void()> act, std::vector<float>* card)
+      : at_us_(at_us), act_(std::move(act)), card_(card) {}
   void idle_poll() override {
-    if (++polls_ == at_ && act_) act_();
     host::VirtualClock::idle_poll();
+    act_when_due();
+  }
+  void sound_wait(uint64_t t_us) override {
+    host::VirtualClock::sound_wait(t_us);
+    act_when_due();
+  }
+
+ protected:
+  void heard(const float* samples, size_t n) override {
+    card_->insert(card_->end(), samples, samples + n);
   }
 
  private:
-  int at_, polls_ = 0;
+  void act_when_due() {
+    if (act_ && now_us() >= at_us_) std::exchange(act_, nullptr)();
+  }
+  uint64_t at_us_;
   std::function<void()> act_;
+  std::vector<float>* card_;
 };
 
 class Playback : public ::testing::Test {
  protected:
   TempDir cd, out;
-  void boot(bool sound_blaster = true, int act_at = 0, std::function<void()> act = nullptr) {
+  std::vector<float> card;  // what the host's sound card played since power-on
+  void boot(bool sound_blaster = true, uint64_t act_at_us = 0,
+            std::function<void()> act = nullptr) {
+    card.clear();
     pc::MachineConfig config;
     config.cd_dir = config.start_dir = cd.path();
     config.sound_blaster = sound_blaster;
     config.audio_out = out.path();
-    pc::machine_boot(config, std::make_unique<ActingBackend>(act_at, std::move(act)));
+    pc::machine_boot(config, std::make_unique<ActingBackend>(act_at_us, std::move(act), &card));
     ZUMBEL_init();
     if (sound_blaster) InitSB();
   }
@@ -126,6 +160,54 @@ TEST_F(Playback, TheDeviceGetsTheSamplesAtTheRateTheTimerGives) {
     ASSERT_EQ(caps.size(), 1u);
     EXPECT_EQ(caps[0].rate, c.rate_got);
     EXPECT_EQ(caps[0].data, samples.substr(c.first, c.count));
+    DeInitSB();
+    pc::machine_shutdown();
+    std::filesystem::remove_all(out.path());
+    std::filesystem::create_directories(out.path());
+  }
+}
+
+// A clip streamed through the two halves of the buffer: the card plays what the device was
+// given back to back, every sample: the device's bytes resampled, with no tick between two
+// halves that sends nothing (the program switches halves between two ticks, as on the PC).
+// The same run again gives the same output.
+TEST_F(Playback, AStreamedClipReachesTheCardBackToBack) {
+  const size_t n = 5 * 4096 + 1000;  // five blocks and a remainder: three second halves
+  std::vector<float> first_run;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    boot();
+    write_file(cd / "M.WAV", clip(11025, noise(n)));
+    ASSERT_EQ(PlayLongWav("M.WAV", 0, -1), 0);
+    delay(100);  // the card takes what the playback left
+    auto caps = captures();
+    ASSERT_EQ(caps.size(), 1u);
+    ASSERT_EQ(caps[0].data.size(), n - 6);  // two bytes left out of each pair of halves
+
+    std::vector<float> levels;
+    for (char b : caps[0].data) levels.push_back((static_cast<uint8_t>(b) - 128) / 128.0f * 0.8f);
+    std::vector<float> ref;
+    pc::audio::Resampler resampler(1193180.0 / 108, 48000);
+    resampler.push(levels.data(), levels.size(), ref);
+    auto first_sound = [](const std::vector<float>& v) {
+      size_t i = 0;
+      while (i < v.size() && v[i] == 0.0f) ++i;
+      return i;
+    };
+    const size_t at = first_sound(card), ref_at = first_sound(ref);
+    // Up to the filter's reach before the last byte: what follows depends on how long the
+    // device holds that byte after the playback.
+    const size_t compare = ref.size() - ref_at - static_cast<size_t>(resampler.latency()) - 2;
+    ASSERT_GE(card.size(), at + compare);
+    size_t bad = 0, first_bad = 0;
+    for (size_t i = 0; i < compare; ++i) {
+      if (std::fabs(card[at + i] - ref[ref_at + i]) > 1e-5f && bad++ == 0) first_bad = i;
+    }
+    EXPECT_EQ(bad, 0u) << "first at output sample " << first_bad << " of " << compare;
+    if (run == 0) first_run = card;
+    if (run == 1) {
+      EXPECT_TRUE(card == first_run) << "the same run twice, the same output";
+    }
     DeInitSB();
     pc::machine_shutdown();
     std::filesystem::remove_all(out.path());
@@ -257,7 +339,7 @@ TEST_F(Playback, WhenTheClipCannotBeHeldWholeItIsStreamed) {
 }
 
 TEST_F(Playback, AKeyStopsTheEffectAndTheCallerSeesNoKey) {
-  boot(true, 30, [] { pc::door::key_down(0x1E61); });
+  boot(true, 30000, [] { pc::door::key_down(0x1E61); });
   write_file(cd / "ZUMBEL.SND", std::string(147 + 19 * 22, '\0') + clip(11025, ramp(20000)));
   Load_Snd();
   CD_Snd[3].Pos = 147 + 19 * 22;

@@ -9,6 +9,7 @@ void VirtualClock::advance(uint64_t us) {
   const uint64_t due = now_us_ * kAudioRate / 1000000 - pulled_;
   scratch_.resize(due);
   pc::door::audio_pull(scratch_.data(), due, kAudioRate);
+  heard(scratch_.data(), due);
   pulled_ += due;
 }
 

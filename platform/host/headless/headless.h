@@ -3,6 +3,7 @@
 // pulled as the virtual time passes, as a sound card would take it, and thrown away.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,11 @@ class VirtualClock : public Backend {
 
  protected:
   void advance(uint64_t us);
+  // What a sound card would have played: the headless backend drops it, a test may keep it.
+  virtual void heard(const float* samples, size_t n) {
+    (void)samples;
+    (void)n;
+  }
 
  private:
   uint64_t now_us_ = 0;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "platform/host/door.h"
 
 namespace host {
@@ -28,6 +30,7 @@ bool SdlAudio::open() {
     return false;
   }
   rate_ = have.freq;
+  buffer_ = have.samples > 0 ? have.samples : kBufferSamples;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -56,6 +59,23 @@ void SdlAudio::callback(void* self, uint8_t* stream, int len) {
   auto* a = static_cast<SdlAudio*>(self);
   pc::door::audio_pull(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / sizeof(float),
                        a->rate_);
+  {
+    std::lock_guard<std::mutex> hold(a->pull_lock_);
+    ++a->pulls_;
+  }
+  a->pulled_cv_.notify_all();
+}
+
+void SdlAudio::wait_for_pull(uint64_t deadline_us, uint64_t now_us) {
+  if (!playing()) return;
+  std::unique_lock<std::mutex> hold(pull_lock_);
+  // Counted from the end of the last wait, not from now: a callback that came since (while the
+  // caller refilled) ends this one at once.
+  const uint64_t seen = pulls_seen_;
+  if (deadline_us > now_us)
+    pulled_cv_.wait_for(hold, std::chrono::microseconds(deadline_us - now_us),
+                        [&] { return pulls_ != seen; });
+  pulls_seen_ = pulls_;
 }
 
 void SdlAudio::pull_without_device(uint64_t t_us) {

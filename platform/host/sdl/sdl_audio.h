@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,10 +26,17 @@ class SdlAudio {
   bool settled() const { return settled_.load(std::memory_order_acquire); }
   bool playing() const { return settled() && device_ != 0; }
   int rate() const { return rate_; }
+  // Samples the device takes per callback (the buffer it gave).
+  int buffer_samples() const { return buffer_; }
 
   // Without a device (once settled): the output due by t_us on the backend's clock is pulled
   // and dropped.
   void pull_without_device(uint64_t t_us);
+
+  // Waits until the device's next callback since the last such wait, at most until deadline_us
+  // on the clock now_us gives (the backend's): how a program's output kept ahead of the card
+  // waits for the card to take some. Returns at once without a device.
+  void wait_for_pull(uint64_t deadline_us, uint64_t now_us);
 
  private:
   static void callback(void* self, uint8_t* stream, int len);
@@ -37,9 +46,14 @@ class SdlAudio {
   std::atomic<bool> settled_{true};
   uint32_t device_ = 0;
   int rate_ = 48000;
+  int buffer_ = 512;
   bool subsystem_ = false;
   uint64_t pulled_ = 0;
   std::vector<float> scratch_;
+  std::mutex pull_lock_;  // the callbacks counted, for a thread waiting on the next one
+  std::condition_variable pulled_cv_;
+  uint64_t pulls_ = 0;
+  uint64_t pulls_seen_ = 0;  // at the end of the last wait_for_pull
 };
 
 }  // namespace host

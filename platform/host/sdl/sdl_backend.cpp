@@ -71,6 +71,7 @@ class SdlBackend final : public Backend {
 
   void pass_time(uint32_t ms) override { wait_until(now_us() + static_cast<uint64_t>(ms) * 1000); }
   void pass_time_us(uint64_t us) override { wait_until(now_us() + us); }
+  void sound_wait(uint64_t t_us) override;
 
   // Called by the card at the start of a frame whose picture changed.
   void display_changed() override { present(); }
@@ -257,6 +258,25 @@ void SdlBackend::wait_until(uint64_t t_us) {
     if (!audio_.playing()) audio_.pull_without_device(now_us());
   }
   drain_queued();
+}
+
+// A card takes its output a buffer at a time: the wait lasts until its next callback, and at
+// most a buffer's time past t_us should the card come late; then whatever input came meanwhile
+// (a key is seen within a card's buffer). Without a card the backend's own clock pulls, as in
+// any wait.
+void SdlBackend::sound_wait(uint64_t t_us) {
+  if (!audio_.playing() || display_lost()) {
+    wait_until(t_us);
+    return;
+  }
+  release_held_clicks();
+  audio_.wait_for_pull(t_us + static_cast<uint64_t>(audio_.buffer_samples()) * 1000000 /
+                                  static_cast<uint64_t>(audio_.rate()),
+                       now_us());
+  SDL_PumpEvents();
+  pads_.poll();
+  drain_queued();
+  pads_.tick(now_us());
 }
 
 // The program sees the mouse only when it polls, and may look only now and then (a pointer
