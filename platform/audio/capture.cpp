@@ -61,8 +61,10 @@ void Capture::end(uint32_t rate) {
   std::string path = dir_ + name;
   std::string header = wav_header(rate_, static_cast<uint32_t>(bytes_.size()));
   std::FILE* f = std::fopen(path.c_str(), "wb");
+  // A playback stopped before its first tick has no bytes: only the header is written (an
+  // empty vector's data() may be null, which fwrite must not be given).
   bool ok = f && std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
-            std::fwrite(bytes_.data(), 1, bytes_.size(), f) == bytes_.size();
+            (bytes_.empty() || std::fwrite(bytes_.data(), 1, bytes_.size(), f) == bytes_.size());
   if (f && std::fclose(f) != 0) ok = false;
   if (!ok) std::fprintf(stderr, "zumbel: --audio-out: cannot write %s\n", path.c_str());
   bytes_.clear();
