@@ -75,6 +75,9 @@ void notify_clock() {
   for (ClockListener l : g_listeners) l(now);
 }
 
+// A read takes as long as a double-speed CD drive gives its bytes, where the streamed clips lie.
+constexpr uint64_t kDriveBytesPerSecond = 300 * 1024;
+
 // Time on the program's own clock while a sound plays (timer input clocks): the ticks in it run
 // here, and when they are as far ahead of the host's output as they may go, the host's time
 // passes first (*waited_us says how long). False when the ticks do not run on it (no sound, or
@@ -195,6 +198,10 @@ void machine_wait_until_us(uint64_t t_us) {
   if (t_us <= now) return;
   g_backend->pass_time_us(t_us - now);
   notify_clock();
+}
+
+void machine_drive_read(size_t bytes) {
+  if (machine_sound_playing()) pass_sound_time(bytes * kPitHz / kDriveBytesPerSecond);
 }
 
 void machine_picture_shown() {
