@@ -130,7 +130,7 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   keyboard_install();
   mouse_install(config.mouse);
   door::reset();
-  audio::mixer_reset(config.audio_out);
+  audio::mixer_reset(config.audio_out, g_backend->sound_rate());
 
   g_script.reset();
   if (!config.script.empty() || config.headless) {
