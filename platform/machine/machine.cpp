@@ -1,5 +1,6 @@
 #include "platform/machine/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,6 +58,21 @@ uint64_t next_look_us(uint64_t now) {
   const uint64_t frame = vga_next_frame_start(now);
   if (now - g_last_activity_us < kQuietAfterUs) return frame;
   return vga_next_frame_start(now + kQuietWaitUs);
+}
+
+// The program has taken input since its last poll (a key out of the buffer, or the mouse
+// buttons it reads changed): it is acting on it (emptying the key buffer before an effect, say),
+// not waiting, so this poll gives the host 1 ms at most instead of waiting for a frame.
+uint16_t g_seen_head = 0;
+uint8_t g_seen_buttons = 0;
+bool input_just_taken() {
+  const uint8_t* d = bios_data();
+  const uint16_t head = static_cast<uint16_t>(d[kKbdHead] | (d[kKbdHead + 1] << 8));
+  const uint8_t buttons = door::pointer_buttons_held();
+  const bool taken = head != g_seen_head || buttons != g_seen_buttons;
+  g_seen_head = head;
+  g_seen_buttons = buttons;
+  return taken;
 }
 
 // Closing the window is the host's Ctrl-Break: at the program's next wait the INT 23h
@@ -164,7 +180,8 @@ void machine_input_poll(Poll from) {
   uint64_t elapsed = 0;
   if (!machine_sound_playing() || !pass_sound_time(audio::poll_clocks(), &elapsed)) {
     const uint64_t before = g_backend->now_us();
-    g_backend->idle_until(next_look_us(before));
+    const uint64_t look = next_look_us(before);
+    g_backend->idle_until(input_just_taken() ? std::min(look, before + 1000) : look);
     notify_clock();
     elapsed = g_backend->now_us() - before;
   }
