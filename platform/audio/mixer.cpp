@@ -26,6 +26,8 @@ constexpr size_t kFifoMax = 1 << 16;  // a second and more: anything beyond is a
 // at once: a margin for pulls that come late, and a stretch refilled in one go.
 constexpr uint64_t kMarginUs = 3000;
 constexpr uint64_t kRefillUs = 5000;
+// Without a card nothing is heard, and the stretch is longer: the host's waits are what cost.
+constexpr uint64_t kRefillNoCardUs = 50000;
 
 // A level a device holds, counted only once the device has been given a byte this playback.
 struct Dac {
@@ -58,6 +60,7 @@ struct State {
   uint64_t clock = 0;       // the program's time since the stream began, in timer input clocks
   bool holding = false;     // the program waits for the host to take output
   int host_rate = 0;        // the rate of the host's last pull (0: none yet)
+  bool no_card = false;     // the host's last pull took the time alone
   size_t pull_max = 0;      // the most output the host has taken at once during a playback
   size_t lead = 0;          // output samples the ticks run ahead for the resampler's filter
   uint64_t shots_seen = 0;  // channel 2's loads when last looked at
@@ -209,6 +212,7 @@ void mixer_reset(const std::string& capture_dir, int host_rate) {
   g.made.clear();
   g.ticks.clear();
   g.host_rate = host_rate;
+  g.no_card = false;
   g.pull_max = 0;
   g.holding = false;
   g.sb = g.lpt = Dac{};
@@ -226,14 +230,23 @@ void mixer_reset(const std::string& capture_dir, int host_rate) {
 }
 
 void pull(float* out, size_t n, int rate) {
-  for (size_t i = 0; i < n; ++i) out[i] = 0;
+  if (out)
+    for (size_t i = 0; i < n; ++i) out[i] = 0;
   if (rate <= 0) return;
   InterruptGate gate;
   if (!gate.acquired()) return;  // inside the program's disable(): no tick may run now
   g.host_rate = rate;
+  g.no_card = out == nullptr;
   if (n == 0) return;
   follow_vector();
   if (g.streaming) run_stream(n, rate);
+  if (!out) {
+    // No card: the time passes, no sample is made (resampling is most of the output's cost).
+    g.ticks.clear();
+    g.fifo.erase(g.fifo.begin(),
+                 g.fifo.begin() + static_cast<std::ptrdiff_t>(std::min(n, g.fifo.size())));
+    return;
+  }
   resample_ticks();
   size_t k = 0;
   for (; k < n && !g.fifo.empty(); ++k) {
@@ -254,7 +267,8 @@ Ahead pass_program_time(uint64_t clocks) {
   // late: below that the program's ticks go on; once they are that much further ahead, the host
   // takes some first.
   const uint64_t low = g.pull_max + g.lead + static_cast<uint64_t>(g.rate) * kMarginUs / 1000000;
-  const uint64_t high = low + static_cast<uint64_t>(g.rate) * kRefillUs / 1000000;
+  const uint64_t high =
+      low + static_cast<uint64_t>(g.rate) * (g.no_card ? kRefillNoCardUs : kRefillUs) / 1000000;
   while (g.ticks_done < g.clock / g.divisor) {
     const uint64_t ahead = output_ahead();
     if (ahead >= high) g.holding = true;

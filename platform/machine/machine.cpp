@@ -39,18 +39,20 @@ std::unique_ptr<Script> g_script;
 std::vector<ClockListener> g_listeners;
 bool g_booted = false;
 
-// A screen left alone (no input, no change shown, no sound for half a second) is looked at ten
-// times a second instead of at every frame: a program polling for input in a loop then costs a
-// window a wake-up every 100 ms. Input wakes the window at once and brings the frame rate back.
+// A screen left alone (no input, no change shown for half a second) is looked at ten times a
+// second instead of at every frame: a program polling for input in a loop then costs a window a
+// wake-up every 100 ms, and one playing a sound a look at its picture every 100 ms. Input wakes
+// the window at once and brings the frame rate back.
 constexpr uint64_t kQuietAfterUs = 500000;
 constexpr uint64_t kQuietWaitUs = 100000;
 uint64_t g_last_activity_us = 0;
 uint32_t g_seen_inputs = 0;
 uint32_t g_seen_generation = 0;
+uint64_t g_sound_look_us = 0;  // when a sound's wait next looks at the screen
 
 uint64_t next_look_us(uint64_t now) {
   const uint32_t inputs = door::input_count(), generation = vga_generation();
-  if (inputs != g_seen_inputs || generation != g_seen_generation || machine_sound_playing()) {
+  if (inputs != g_seen_inputs || generation != g_seen_generation) {
     g_seen_inputs = inputs;
     g_seen_generation = generation;
     g_last_activity_us = now;
@@ -105,13 +107,15 @@ bool pass_sound_time(uint64_t clocks, uint64_t* waited_us = nullptr) {
   const uint64_t start = g_backend->now_us();
   while (a.wait_us > 0) {
     g_backend->sound_wait(g_backend->now_us() + a.wait_us);
-    notify_clock();
+    // The screen is looked at as an idle program's is, not at every wait of the sound's.
+    const uint64_t now = g_backend->now_us();
+    if (now >= g_sound_look_us) {
+      notify_clock();
+      g_sound_look_us = next_look_us(now);
+    }
     a = audio::pass_program_time(0);
   }
-  const uint64_t end = g_backend->now_us();
-  // A sound is activity: the screen is looked at every frame once it ends.
-  g_last_activity_us = end;
-  if (waited_us) *waited_us = end - start;
+  if (waited_us) *waited_us = g_backend->now_us() - start;
   return true;
 }
 
@@ -159,6 +163,9 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   }
   g_break_delivered = false;
   g_last_activity_us = g_backend->now_us();
+  g_sound_look_us = 0;
+  g_seen_head = 0;
+  g_seen_buttons = 0;
   g_booted = true;
 }
 

@@ -74,6 +74,17 @@ TEST_F(AudioClock, TheRoutineRunsAtChannelZerosRateInOutputSamples) {
   }
 }
 
+// A window without a sound card takes the output's time alone: the routine runs as often, and
+// nothing is written where no samples were asked for.
+TEST_F(AudioClock, AHostWithoutACardTakesTheTimeAlone) {
+  setvect(8, counting_routine);
+  set_divisor(108);
+  pull(48000);
+  const int with_card = g_calls;
+  for (int i = 0; i < 10; ++i) pc::audio::pull(nullptr, 4800, 48000);
+  EXPECT_NEAR(g_calls - with_card, 11047, 1);
+}
+
 TEST_F(AudioClock, WithoutTheEndOfInterruptNoFurtherTickComes) {
   setvect(8, forgetful_routine);
   set_divisor(108);
