@@ -26,6 +26,8 @@ constexpr size_t kFifoMax = 1 << 16;  // a second and more: anything beyond is a
 // at once: a margin for pulls that come late, and a stretch refilled in one go.
 constexpr uint64_t kMarginUs = 3000;
 constexpr uint64_t kRefillUs = 5000;
+// Without a card nothing is heard, and the stretch is longer: the host's waits are what cost.
+constexpr uint64_t kRefillNoCardUs = 50000;
 
 // A level a device holds, counted only once the device has been given a byte this playback.
 struct Dac {
@@ -65,7 +67,9 @@ struct State {
   uint64_t clock = 0;       // the program's time since the stream began, in timer input clocks
   bool holding = false;     // the program waits for the host to take output
   int host_rate = 0;        // the rate of the host's last pull (0: none yet)
+  bool no_card = false;     // the host's last pull took the time alone
   size_t pull_max = 0;      // the most output the host has taken at once during a playback
+  size_t lead = 0;          // output samples the ticks run ahead for the resampler's filter
   uint64_t shots_seen = 0;  // channel 2's loads when last looked at
   std::unique_ptr<Resampler> resampler;
   std::vector<float> ticks;  // one level per tick, not yet resampled
@@ -119,12 +123,12 @@ void begin_stream(uint32_t divisor, int rate) {
   g.ticks_done = g.out_done = g.clock = 0;
   g.holding = false;
   g.resampler = std::make_unique<Resampler>(static_cast<double>(kPitHz) / divisor, rate);
-  // The playback starts that much later on the card, so that its output, which comes that much
-  // behind the ticks, never runs out in the middle of a pull.
-  // (A timer still at the BIOS's 18.2 Hz, before the program sets its rate, is no sound.)
+  // The resampler gives an output once the input reaches half its filter past it: the ticks run
+  // that much ahead of the output taken, so that the playback's first sample is the first the
+  // host takes, and no pull runs short. (A timer still at the BIOS's 18.2 Hz, before the
+  // program sets its rate, is no sound: its ticks are not run seconds ahead.)
   const size_t lag = static_cast<size_t>(std::ceil(g.resampler->latency()));
-  if (lag < static_cast<size_t>(rate / 20) && g.fifo.size() < lag)
-    g.fifo.insert(g.fifo.end(), lag - g.fifo.size(), 0.0f);
+  g.lead = lag < static_cast<size_t>(rate / 20) ? lag : 0;
 }
 
 // Notices a routine of the program put on or taken off the timer vector since the last look
@@ -191,7 +195,9 @@ void run_stream(size_t n, int rate) {
   // A window without a card that took no output for a while pulls much at once: that is no
   // buffer the ticks need to stay ahead of.
   g.pull_max = std::max(g.pull_max, std::min(n, static_cast<size_t>(rate / 20)));
-  const uint64_t target = (g.out_done + n) * kPitHz / (static_cast<uint64_t>(g.divisor) * rate);
+  const uint64_t target =
+      (g.out_done + n + g.lead) * kPitHz / (static_cast<uint64_t>(g.divisor) * rate) +
+      (g.lead > 0 ? 1 : 0);
   while (g.ticks_done < target) tick();
   g.clock = std::max(g.clock, g.ticks_done * g.divisor);
   g.out_done += n;
@@ -216,13 +222,14 @@ void add_tone(float* out, size_t n, int rate) {
 
 }  // namespace
 
-void mixer_reset(const std::string& capture_dir) {
+void mixer_reset(const std::string& capture_dir, int host_rate) {
   g.streaming = false;
   g.resampler.reset();
   g.fifo.clear();
   g.made.clear();
   g.ticks.clear();
-  g.host_rate = 0;
+  g.host_rate = host_rate;
+  g.no_card = false;
   g.pull_max = 0;
   g.holding = false;
   g.sb = g.lpt = Dac{};
@@ -241,14 +248,23 @@ void mixer_reset(const std::string& capture_dir) {
 }
 
 void pull(float* out, size_t n, int rate) {
-  for (size_t i = 0; i < n; ++i) out[i] = 0;
+  if (out)
+    for (size_t i = 0; i < n; ++i) out[i] = 0;
   if (rate <= 0) return;
   InterruptGate gate;
   if (!gate.acquired()) return;  // inside the program's disable(): no tick may run now
   g.host_rate = rate;
+  g.no_card = out == nullptr;
   if (n == 0) return;
   follow_vector();
   if (g.streaming) run_stream(n, rate);
+  if (!out) {
+    // No card: the time passes, no sample is made (resampling is most of the output's cost).
+    g.ticks.clear();
+    g.fifo.erase(g.fifo.begin(),
+                 g.fifo.begin() + static_cast<std::ptrdiff_t>(std::min(n, g.fifo.size())));
+    return;
+  }
   resample_ticks();
   size_t k = 0;
   for (; k < n && !g.fifo.empty(); ++k) {
@@ -265,10 +281,12 @@ Ahead pass_program_time(uint64_t clocks) {
   if (!g.streaming) return {false, 0};
   keep_stream(g.host_rate);
   g.clock += clocks;
-  // Output the host takes at once, and some more for its pulls coming late: below that the
-  // program's ticks go on; once they are that much further ahead, the host takes some first.
-  const uint64_t low = g.pull_max + static_cast<uint64_t>(g.rate) * kMarginUs / 1000000;
-  const uint64_t high = low + static_cast<uint64_t>(g.rate) * kRefillUs / 1000000;
+  // Output the host takes at once and the resampler's reach, and some more for pulls coming
+  // late: below that the program's ticks go on; once they are that much further ahead, the host
+  // takes some first.
+  const uint64_t low = g.pull_max + g.lead + static_cast<uint64_t>(g.rate) * kMarginUs / 1000000;
+  const uint64_t high =
+      low + static_cast<uint64_t>(g.rate) * (g.no_card ? kRefillNoCardUs : kRefillUs) / 1000000;
   while (g.ticks_done < g.clock / g.divisor) {
     const uint64_t ahead = output_ahead();
     if (ahead >= high) g.holding = true;

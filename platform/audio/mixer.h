@@ -13,11 +13,14 @@
 namespace pc::audio {
 
 // Powers the output on (at boot): the devices' outputs connected, capture to capture_dir
-// (--audio-out; empty: none).
-void mixer_reset(const std::string& capture_dir);
+// (--audio-out; empty: none); host_rate, the rate the host will pull at where it is known
+// already (0: its first pull tells it), so that a sound begun before that runs on the program's
+// time too.
+void mixer_reset(const std::string& capture_dir, int host_rate = 0);
 
 // n output samples at rate Hz, mono, -1 ... 1. While a routine of the program is on the timer
 // vector, the ticks of channel 0's rate that fall in them and have not run yet run it first.
+// out null: a host without a card takes the samples' time alone, and none is made.
 void pull(float* out, size_t n, int rate);
 
 // The program's own time while a sound plays, in the timer's input clocks (1193180 a second):

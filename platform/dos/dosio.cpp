@@ -19,6 +19,7 @@
 #include "platform/dos/dosfs.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/isofs.h"
+#include "platform/machine/machine.h"
 
 namespace dos {
 
@@ -292,6 +293,8 @@ int fclose(FILE* f) {
 }
 
 size_t fread(void* buf, size_t size, size_t n, FILE* f) {
+  // The drive's time first: the bytes are in the buffer only once the transfer is done.
+  if (f && (f->kind == FILE::Image || f->kind == FILE::Host)) pc::machine_drive_read(size * n);
   if (f && f->kind == FILE::Image) return size == 0 ? 0 : read_image(f, buf, size * n) / size;
   if (!f || f->kind != FILE::Host) return 0;
   // Cut short for a test: only the whole items before the cut come.

@@ -53,7 +53,8 @@ void picture(Snapshot& out);
 
 // The sound the PC makes: n samples at rate Hz, mono, -1 ... 1. The host calls it for every
 // stretch of output (a window from its audio callback, headless from its virtual clock); the
-// timer's ticks that fall in those samples run first.
+// timer's ticks that fall in those samples run first. out null: the host has no sound card and
+// takes the time alone (the ticks run, the samples are never made).
 void audio_pull(float* out, size_t n, int rate);
 
 // Back to no request (the machine's power-on).

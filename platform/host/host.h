@@ -42,6 +42,10 @@ class Backend {
   // retrace). By default rounded up to whole milliseconds.
   virtual void pass_time_us(uint64_t us);
 
+  // The rate in Hz the host takes the PC's sound at, where it is known before the host's first
+  // pull (a virtual clock's); 0: the pulls tell it.
+  virtual int sound_rate() { return 0; }
+
   // While a sound plays the program's ticks run ahead of the host's sound output and have gone
   // as far as they may: let the host's time pass until its output has taken some of what they
   // made, at most until t_us (a card that takes a buffer at a time may come sooner), taking host

@@ -1,5 +1,6 @@
 #include "platform/machine/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,18 +39,20 @@ std::unique_ptr<Script> g_script;
 std::vector<ClockListener> g_listeners;
 bool g_booted = false;
 
-// A screen left alone (no input, no change shown, no sound for half a second) is looked at ten
-// times a second instead of at every frame: a program polling for input in a loop then costs a
-// window a wake-up every 100 ms. Input wakes the window at once and brings the frame rate back.
+// A screen left alone (no input, no change shown for half a second) is looked at ten times a
+// second instead of at every frame: a program polling for input in a loop then costs a window a
+// wake-up every 100 ms, and one playing a sound a look at its picture every 100 ms. Input wakes
+// the window at once and brings the frame rate back.
 constexpr uint64_t kQuietAfterUs = 500000;
 constexpr uint64_t kQuietWaitUs = 100000;
 uint64_t g_last_activity_us = 0;
 uint32_t g_seen_inputs = 0;
 uint32_t g_seen_generation = 0;
+uint64_t g_sound_look_us = 0;  // when a sound's wait next looks at the screen
 
 uint64_t next_look_us(uint64_t now) {
   const uint32_t inputs = door::input_count(), generation = vga_generation();
-  if (inputs != g_seen_inputs || generation != g_seen_generation || machine_sound_playing()) {
+  if (inputs != g_seen_inputs || generation != g_seen_generation) {
     g_seen_inputs = inputs;
     g_seen_generation = generation;
     g_last_activity_us = now;
@@ -57,6 +60,21 @@ uint64_t next_look_us(uint64_t now) {
   const uint64_t frame = vga_next_frame_start(now);
   if (now - g_last_activity_us < kQuietAfterUs) return frame;
   return vga_next_frame_start(now + kQuietWaitUs);
+}
+
+// The program has taken input since its last poll (a key out of the buffer, or the mouse
+// buttons it reads changed): it is acting on it (emptying the key buffer before an effect, say),
+// not waiting, so this poll gives the host 1 ms at most instead of waiting for a frame.
+uint16_t g_seen_head = 0;
+uint8_t g_seen_buttons = 0;
+bool input_just_taken() {
+  const uint8_t* d = bios_data();
+  const uint16_t head = static_cast<uint16_t>(d[kKbdHead] | (d[kKbdHead + 1] << 8));
+  const uint8_t buttons = door::pointer_buttons_held();
+  const bool taken = head != g_seen_head || buttons != g_seen_buttons;
+  g_seen_head = head;
+  g_seen_buttons = buttons;
+  return taken;
 }
 
 // Closing the window is the host's Ctrl-Break: at the program's next wait the INT 23h
@@ -75,6 +93,9 @@ void notify_clock() {
   for (ClockListener l : g_listeners) l(now);
 }
 
+// A read takes as long as a double-speed CD drive gives its bytes, where the streamed clips lie.
+constexpr uint64_t kDriveBytesPerSecond = 300 * 1024;
+
 // Time on the program's own clock while a sound plays (timer input clocks): the ticks in it run
 // here, and when they are as far ahead of the host's output as they may go, the host's time
 // passes first (*waited_us says how long). False when the ticks do not run on it (no sound, or
@@ -86,13 +107,15 @@ bool pass_sound_time(uint64_t clocks, uint64_t* waited_us = nullptr) {
   const uint64_t start = g_backend->now_us();
   while (a.wait_us > 0) {
     g_backend->sound_wait(g_backend->now_us() + a.wait_us);
-    notify_clock();
+    // The screen is looked at as an idle program's is, not at every wait of the sound's.
+    const uint64_t now = g_backend->now_us();
+    if (now >= g_sound_look_us) {
+      notify_clock();
+      g_sound_look_us = next_look_us(now);
+    }
     a = audio::pass_program_time(0);
   }
-  const uint64_t end = g_backend->now_us();
-  // A sound is activity: the screen is looked at every frame once it ends.
-  g_last_activity_us = end;
-  if (waited_us) *waited_us = end - start;
+  if (waited_us) *waited_us = g_backend->now_us() - start;
   return true;
 }
 
@@ -127,7 +150,7 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   keyboard_install();
   mouse_install(config.mouse);
   door::reset();
-  audio::mixer_reset(config.audio_out);
+  audio::mixer_reset(config.audio_out, g_backend->sound_rate());
 
   g_script.reset();
   if (!config.script.empty() || config.headless) {
@@ -140,6 +163,9 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   }
   g_break_delivered = false;
   g_last_activity_us = g_backend->now_us();
+  g_sound_look_us = 0;
+  g_seen_head = 0;
+  g_seen_buttons = 0;
   g_booted = true;
 }
 
@@ -161,7 +187,8 @@ void machine_input_poll(Poll from) {
   uint64_t elapsed = 0;
   if (!machine_sound_playing() || !pass_sound_time(audio::poll_clocks(), &elapsed)) {
     const uint64_t before = g_backend->now_us();
-    g_backend->idle_until(next_look_us(before));
+    const uint64_t look = next_look_us(before);
+    g_backend->idle_until(input_just_taken() ? std::min(look, before + 1000) : look);
     notify_clock();
     elapsed = g_backend->now_us() - before;
   }
@@ -195,6 +222,10 @@ void machine_wait_until_us(uint64_t t_us) {
   if (t_us <= now) return;
   g_backend->pass_time_us(t_us - now);
   notify_clock();
+}
+
+void machine_drive_read(size_t bytes) {
+  if (machine_sound_playing()) pass_sound_time(bytes * kPitHz / kDriveBytesPerSecond);
 }
 
 void machine_picture_shown() {

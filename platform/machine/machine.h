@@ -2,6 +2,7 @@
 // and the input polls through which the host (window or script) reaches the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,11 @@ uint64_t machine_time_us();
 // A device the program busy-waits on (the retrace bit of port 3DAh) lets time pass up to its
 // next edge at machine time t_us, instead of the host spinning. Not an input poll.
 void machine_wait_until_us(uint64_t t_us);
+
+// A read of n bytes from a drive. While a sound plays it lasts as long as a double-speed CD
+// drive takes to give them, and the timer's ticks that fall in it run before the bytes reach
+// the program, as the routine goes on playing while DOS reads; otherwise it takes no time.
+void machine_drive_read(size_t bytes);
 
 // Devices that run on the clock (the timer, the display's retrace) are told when time passed.
 using ClockListener = void (*)(uint64_t now_us);

@@ -85,7 +85,9 @@ TEST(WindowAudio, TheGreetingReachesTheSoundCardAsTheCaptureResampled) {
 // The icon-16 music streamed in a window, on SDL's disk driver: a tone of four pairs of blocks
 // and a remainder, made in the test. Its samples reach the card back to back (no held stretch
 // at a block's end while the program switches halves), for as long as they last at the timer's
-// rate, and every sample is what the device was given, resampled.
+// rate, and every sample is what the device was given, resampled: the bytes the rule sends (of
+// every 8192, bytes 0 to 8189; the remainder, in a first half, but its last), the first of
+// every second half included.
 TEST(WindowAudio, StreamedMusicReachesTheCardBackToBack) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   TempDir cd, c, work;
@@ -120,7 +122,11 @@ TEST(WindowAudio, StreamedMusicReachesTheCardBackToBack) {
   std::string wav = read_file(work / "cap/0001.wav");
   ASSERT_GT(wav.size(), 44u);
   const std::string sent = wav.substr(44);
-  EXPECT_EQ(sent.size(), n - 9);  // two bytes left out of each pair of halves, one at the end
+  std::string rule;
+  for (size_t p = 0; p < 4; ++p) rule += samples.substr(8192 * p, 8190);
+  rule += samples.substr(4 * 8192, 499);
+  EXPECT_TRUE(sent == rule) << "the capture: " << sent.size() << " bytes, " << rule.size()
+                            << " due";
 
   std::vector<float> card = floats(read_file(work / "disk.raw"));
   size_t first = 0, last = card.size();

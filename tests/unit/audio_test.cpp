@@ -52,17 +52,37 @@ TEST_F(AudioClock, TheRoutineRunsAtChannelZerosRateInOutputSamples) {
     interrupt_handler old = getvect(8);
     setvect(8, counting_routine);
     set_divisor(c.divisor);
-    // A second of output in pulls of odd sizes: the count does not drift with their size.
-    size_t left = static_cast<size_t>(c.rate);
-    for (size_t n : {1u, 511u, 37u, 1024u}) {
-      while (left >= n) {
-        pull(n, c.rate);
-        left -= n;
+    // Seconds of output in pulls of odd sizes: the count does not drift with their size.
+    auto one_second = [&] {
+      size_t left = static_cast<size_t>(c.rate);
+      for (size_t n : {1u, 511u, 37u, 1024u}) {
+        while (left >= n) {
+          pull(n, c.rate);
+          left -= n;
+        }
       }
-    }
-    EXPECT_NEAR(g_calls, c.calls_per_second, 1) << c.divisor << " at " << c.rate;
+    };
+    one_second();
+    const int first = g_calls;
+    one_second();
+    EXPECT_NEAR(g_calls - first, c.calls_per_second, 1) << c.divisor << " at " << c.rate;
+    // The ticks run ahead of the output by the resampler's reach (half its filter, 48 ticks
+    // up from these rates), and no further.
+    EXPECT_GE(first, c.calls_per_second) << c.divisor << " at " << c.rate;
+    EXPECT_LE(first, c.calls_per_second + 51) << c.divisor << " at " << c.rate;
     setvect(8, old);
   }
+}
+
+// A window without a sound card takes the output's time alone: the routine runs as often, and
+// nothing is written where no samples were asked for.
+TEST_F(AudioClock, AHostWithoutACardTakesTheTimeAlone) {
+  setvect(8, counting_routine);
+  set_divisor(108);
+  pull(48000);
+  const int with_card = g_calls;
+  for (int i = 0; i < 10; ++i) pc::audio::pull(nullptr, 4800, 48000);
+  EXPECT_NEAR(g_calls - with_card, 11047, 1);
 }
 
 TEST_F(AudioClock, WithoutTheEndOfInterruptNoFurtherTickComes) {
@@ -87,7 +107,9 @@ TEST_F(AudioClock, DisableHoldsTheTicksOff) {
   EXPECT_EQ(g_calls, 0);
   enable();
   host.join();
-  EXPECT_NEAR(g_calls, 1105, 1);
+  // The ticks of the 4800 samples, and the resampler's reach ahead of them.
+  EXPECT_GE(g_calls, 1104);
+  EXPECT_LE(g_calls, 1105 + 51);
 }
 
 TEST_F(AudioClock, SoundAndNosoundGiveTheSpeakersTone) {

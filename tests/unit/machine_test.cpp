@@ -2,6 +2,9 @@
 // keyboard buffer, and the console's output.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/bios/bios_data.h"
 #include "platform/bios/dos.h"
 #include "platform/bios/textscreen.h"
@@ -50,6 +53,53 @@ TEST(Machine, ClosingTheWindowRunsTheBreakRoutineOnceAtTheNextWait) {
   EXPECT_EQ(getch(), 'x');
   EXPECT_EQ(kbhit(), 0);
   EXPECT_EQ(g_breaks, 1);
+  pc::machine_shutdown();
+}
+
+// A host on its own clock that sleeps each empty poll to the time it is given, and keeps how
+// long that was.
+class SleepingBackend final : public host::Backend {
+ public:
+  uint64_t now_us() override { return now_; }
+  void idle_poll() override { idle_until(now_ + 1000); }
+  void idle_until(uint64_t t_us) override {
+    waits.push_back(t_us - now_);
+    now_ = t_us;
+  }
+  void pass_time(uint32_t ms) override { now_ += ms * 1000ull; }
+  std::vector<uint64_t> waits;
+
+ private:
+  uint64_t now_ = 0;
+};
+
+// A program polling in a loop costs the host a wake-up a frame; one that has just taken a key
+// or seen the mouse buttons change is acting on it (emptying the buffer before an effect), and
+// its next poll gives the host 1 ms at most, so that what it does next is not a frame late.
+TEST(Machine, AnEmptyPollWaitsForTheNextFrameButNotJustAfterTheProgramTookInput) {
+  TempDir cd;
+  pc::MachineConfig config;
+  config.cd_dir = config.start_dir = cd.path();
+  auto owned = std::make_unique<SleepingBackend>();
+  SleepingBackend* host = owned.get();
+  pc::machine_boot(config, std::move(owned));
+  EXPECT_EQ(kbhit(), 0);
+  EXPECT_EQ(kbhit(), 0);
+  ASSERT_EQ(host->waits.size(), 2u);
+  EXPECT_GT(host->waits[1], 1000u) << "a loop of empty polls waits for the frame";
+  pc::kbd_push('x');
+  EXPECT_EQ(getch(), 'x');
+  EXPECT_EQ(kbhit(), 0);
+  EXPECT_EQ(kbhit(), 0);
+  pc::door::pointer_buttons(pc::door::kLeft);
+  EXPECT_EQ(kbhit(), 0);
+  EXPECT_EQ(kbhit(), 0);
+  ASSERT_EQ(host->waits.size(), 6u);
+  EXPECT_LE(host->waits[2], 1000u) << "just after the key was taken";
+  EXPECT_GT(host->waits[3], 1000u);
+  EXPECT_LE(host->waits[4], 1000u) << "just after the button went down";
+  EXPECT_GT(host->waits[5], 1000u);
+  pc::door::pointer_buttons(0);
   pc::machine_shutdown();
 }
 

@@ -51,6 +51,14 @@ std::string noise(size_t n) {
   return s;
 }
 
+// Where two byte strings first differ (npos when equal), for a message that stays short.
+size_t first_difference(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return i;
+  return a.size() == b.size() ? std::string::npos : n;
+}
+
 struct Wav {
   uint32_t rate = 0;
   std::string data;
@@ -130,7 +138,10 @@ class Playback : public ::testing::Test {
   }
 };
 
-// One table: what is played, and what the Sound Blaster is given.
+// One table: what is played, and what the Sound Blaster is given. Streamed, of every 8192 bytes
+// 0 to 8189 are sent in order: a second half starts on the first half's last byte, which the
+// routine sends while the next block is read into the first half (the read takes the drive's
+// time), and ends two bytes short of its own.
 TEST_F(Playback, TheDeviceGetsTheSamplesAtTheRateTheTimerGives) {
   struct Case {
     const char* name;
@@ -138,28 +149,45 @@ TEST_F(Playback, TheDeviceGetsTheSamplesAtTheRateTheTimerGives) {
     size_t samples;
     bool streamed;
     int result;
-    size_t first, count;  // the samples sent: [first, first + count), or the streaming pattern
+    std::vector<std::pair<size_t, size_t>> sent;  // the samples sent: [first, first + count), ...
     uint32_t rate_got;
   } cases[] = {
-      {"a clip of N samples sends N - 1", 11025, 100, false, 0, 0, 99, 11047},
-      {"a clip of one sample sends it", 11025, 1, false, 0, 0, 1, 11047},
-      {"22050 Hz", 22050, 50, false, 0, 0, 49, 22095},
-      {"rate 1999 from memory", 1999, 20, false, 0, 0, 19, 11047},
-      {"rate 1999 streamed", 1999, 20, true, 0, 0, 19, 8062},
-      {"a streamed clip under a block is one block", 8000, 1000, true, 0, 0, 999, 8007},
-      {"8192 streamed samples send 0 to 8189", 11025, 8192, true, 0, 0, 8190, 11047},
+      {"a clip of N samples sends N - 1", 11025, 100, false, 0, {{0, 99}}, 11047},
+      {"a clip of one sample sends it", 11025, 1, false, 0, {{0, 1}}, 11047},
+      {"22050 Hz", 22050, 50, false, 0, {{0, 49}}, 22095},
+      {"rate 1999 from memory", 1999, 20, false, 0, {{0, 19}}, 11047},
+      {"rate 1999 streamed", 1999, 20, true, 0, {{0, 19}}, 8062},
+      {"a streamed clip under a block is one block", 8000, 1000, true, 0, {{0, 999}}, 8007},
+      {"8192 streamed samples send 0 to 8189", 11025, 8192, true, 0, {{0, 8190}}, 11047},
+      {"12288 streamed samples: the third block in the first half",
+       11025,
+       12288,
+       true,
+       0,
+       {{0, 8190}, {8192, 4095}},
+       11047},
+      {"five blocks and a remainder: 0 to 8189 of every 8192, the remainder two short",
+       11025,
+       5 * 4096 + 1000,
+       true,
+       0,
+       {{0, 8190}, {8192, 8190}, {16384, 5 * 4096 + 1000 - 2 - 16384}},
+       11047},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boot();
-    std::string samples = ramp(c.samples);
+    std::string samples = noise(c.samples);
     write_file(cd / "C.WAV", clip(c.rate, samples));
     int r = c.streamed ? PlayLongWav("C.WAV", 0, -1) : PlayWav("C.WAV", 0, -1);
     EXPECT_EQ(r, c.result);
     auto caps = captures();
     ASSERT_EQ(caps.size(), 1u);
     EXPECT_EQ(caps[0].rate, c.rate_got);
-    EXPECT_EQ(caps[0].data, samples.substr(c.first, c.count));
+    std::string sent;
+    for (auto [first, count] : c.sent) sent += samples.substr(first, count);
+    EXPECT_EQ(first_difference(caps[0].data, sent), std::string::npos)
+        << caps[0].data.size() << " bytes sent, " << sent.size() << " due";
     DeInitSB();
     pc::machine_shutdown();
     std::filesystem::remove_all(out.path());

@@ -17,6 +17,7 @@ class VirtualClock : public Backend {
   static constexpr int kAudioRate = 48000;
 
   uint64_t now_us() override { return now_us_; }
+  int sound_rate() override { return kAudioRate; }
   // An empty poll takes exactly 1 ms of virtual time.
   void idle_poll() override { advance(1000); }
   void pass_time(uint32_t ms) override { advance(static_cast<uint64_t>(ms) * 1000); }

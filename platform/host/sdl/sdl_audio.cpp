@@ -82,8 +82,7 @@ void SdlAudio::pull_without_device(uint64_t t_us) {
   if (!settled()) return;
   const uint64_t due = t_us * static_cast<uint64_t>(rate_) / 1000000;
   if (due <= pulled_) return;
-  scratch_.resize(due - pulled_);
-  pc::door::audio_pull(scratch_.data(), scratch_.size(), rate_);
+  pc::door::audio_pull(nullptr, due - pulled_, rate_);
   pulled_ = due;
 }
 

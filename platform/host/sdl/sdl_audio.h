@@ -9,7 +9,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace host {
 
@@ -29,8 +28,8 @@ class SdlAudio {
   // Samples the device takes per callback (the buffer it gave).
   int buffer_samples() const { return buffer_; }
 
-  // Without a device (once settled): the output due by t_us on the backend's clock is pulled
-  // and dropped.
+  // Without a device (once settled): the output due by t_us on the backend's clock is taken as
+  // time alone (the PC makes no samples for it).
   void pull_without_device(uint64_t t_us);
 
   // Waits until the device's next callback since the last such wait, at most until deadline_us
@@ -49,7 +48,6 @@ class SdlAudio {
   int buffer_ = 512;
   bool subsystem_ = false;
   uint64_t pulled_ = 0;
-  std::vector<float> scratch_;
   std::mutex pull_lock_;  // the callbacks counted, for a thread waiting on the next one
   std::condition_variable pulled_cv_;
   uint64_t pulls_ = 0;

@@ -262,21 +262,31 @@ void SdlBackend::wait_until(uint64_t t_us) {
 
 // A card takes its output a buffer at a time: the wait lasts until its next callback, and at
 // most a buffer's time past t_us should the card come late; then whatever input came meanwhile
-// (a key is seen within a card's buffer). Without a card the backend's own clock pulls, as in
-// any wait.
+// (a key is seen within a card's buffer). Without a card: one wait on the event queue up to
+// t_us, then the output's time is taken on the backend's own clock.
 void SdlBackend::sound_wait(uint64_t t_us) {
-  if (!audio_.playing() || display_lost()) {
+  if (display_lost()) {
     wait_until(t_us);
     return;
   }
   release_held_clicks();
-  audio_.wait_for_pull(t_us + static_cast<uint64_t>(audio_.buffer_samples()) * 1000000 /
-                                  static_cast<uint64_t>(audio_.rate()),
-                       now_us());
-  SDL_PumpEvents();
+  if (audio_.playing()) {
+    audio_.wait_for_pull(t_us + static_cast<uint64_t>(audio_.buffer_samples()) * 1000000 /
+                                    static_cast<uint64_t>(audio_.rate()),
+                         now_us());
+    SDL_PumpEvents();
+  } else {
+    const uint64_t now = now_us();
+    SDL_Event ev;
+    if (t_us > now &&
+        SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<uint64_t>(
+                                      std::max<uint64_t>((t_us - now) / 1000, 1), 100))))
+      handle(ev);
+  }
   pads_.poll();
   drain_queued();
   pads_.tick(now_us());
+  if (!audio_.playing()) audio_.pull_without_device(now_us());
 }
 
 // The program sees the mouse only when it polls, and may look only now and then (a pointer
