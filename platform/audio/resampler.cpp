@@ -35,20 +35,37 @@ double bessel_i0(double x) {
 }
 
 // The kernel of a filter of half-length half (input samples) and cutoff (cycles per input
-// sample), (2 * half * kPhases + 1) + 1 values over -half ... half.
+// sample), sampled kPhases times per input sample, laid out by phase: row p (0 ... kPhases)
+// holds the 2 * half taps of an output p / kPhases of an input sample past the centre, tap j
+// being the input sample centre - half + 1 + j. So an output is two dot products over
+// consecutive memory, which the compiler turns into vector code.
 std::vector<float> make_kernel(int half, double cutoff) {
-  const int n = 2 * half * kPhases + 1;
-  std::vector<float> kernel(static_cast<size_t>(n) + 1);
+  const size_t taps = 2 * static_cast<size_t>(half);
+  std::vector<float> rows((kPhases + 1) * taps);
   const double norm = bessel_i0(kBeta);
-  for (int i = 0; i <= n; ++i) {
-    double t = static_cast<double>(i) / kPhases - half;  // input samples from the centre
-    double u = t / half;
-    double w = std::fabs(u) >= 1 ? 0 : bessel_i0(kBeta * std::sqrt(1 - u * u)) / norm;
-    double x = 2 * cutoff * t;
-    double sinc = std::fabs(x) < 1e-12 ? 1 : std::sin(M_PI * x) / (M_PI * x);
-    kernel[static_cast<size_t>(i)] = static_cast<float>(2 * cutoff * sinc * w);
+  for (int p = 0; p <= kPhases; ++p) {
+    for (size_t j = 0; j < taps; ++j) {
+      // The tap's distance from the output, in input samples.
+      double t = half - 1 - static_cast<double>(j) + static_cast<double>(p) / kPhases;
+      double u = t / half;
+      double w = std::fabs(u) >= 1 ? 0 : bessel_i0(kBeta * std::sqrt(1 - u * u)) / norm;
+      double x = 2 * cutoff * t;
+      double sinc = std::fabs(x) < 1e-12 ? 1 : std::sin(M_PI * x) / (M_PI * x);
+      rows[static_cast<size_t>(p) * taps + j] = static_cast<float>(2 * cutoff * sinc * w);
+    }
   }
-  return kernel;
+  return rows;
+}
+
+// The sum of a[i] * b[i], in eight running sums the compiler keeps in one vector register.
+float dot(const float* a, const float* b, size_t n) {
+  float acc[8] = {};
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (size_t l = 0; l < 8; ++l) acc[l] += a[i + l] * b[i + l];
+  }
+  for (; i < n; ++i) acc[0] += a[i] * b[i];
+  return ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]));
 }
 
 // Kernels are made once per filter and shared: every playback makes a resampler, and working
@@ -75,7 +92,7 @@ struct Resampler::State {
   double step = 1;      // input samples per output sample
   double cutoff = 0.5;  // cycles per input sample
   int half = kHalfTaps;
-  std::shared_ptr<const std::vector<float>> kernel;  // see make_kernel
+  std::shared_ptr<const std::vector<float>> kernel;  // by phase: see make_kernel
   std::vector<float> in;                             // the input still needed, from in_base on
   uint64_t in_base = 0;
   uint64_t in_total = 0;  // input samples pushed since the start (or the last flush)
@@ -90,21 +107,25 @@ struct Resampler::State {
       const double pos = out_done * step;  // the output's place in the input
       const int64_t centre = static_cast<int64_t>(std::floor(pos));
       if (!end && centre + half >= total) break;
-      // The taps share one phase: the kernel at pos - k for k = centre - half + 1 ... centre +
-      // half, a whole input sample apart.
-      const double f = (pos - static_cast<double>(centre - half + 1) + half) * kPhases;
-      const int64_t i0 = static_cast<int64_t>(f);
-      const float frac = static_cast<float>(f - static_cast<double>(i0));
-      const int64_t first = std::max(centre - half + 1, base);
+      // The taps share one phase, between two rows of the kernel.
+      const double f = (pos - static_cast<double>(centre)) * kPhases;
+      const int p = std::min(static_cast<int>(f), kPhases - 1);
+      const float frac = static_cast<float>(f - p);
+      const int64_t from = centre - half + 1;
+      const int64_t first = std::max(from, base);
       const int64_t last = std::min(centre + half, total - 1);
-      double sum = 0;
-      for (int64_t k = first; k <= last; ++k) {
-        const int64_t idx = i0 - (k - (centre - half + 1)) * kPhases;
-        if (idx < 0 || idx >= static_cast<int64_t>(kernel->size()) - 1) continue;
-        const float* kv = &(*kernel)[static_cast<size_t>(idx)];
-        sum += in[static_cast<size_t>(k - base)] * (kv[0] + (kv[1] - kv[0]) * frac);
+      float sum = 0;
+      if (last >= first) {
+        const size_t taps = 2 * static_cast<size_t>(half);
+        const size_t j0 = static_cast<size_t>(first - from);
+        const size_t n = static_cast<size_t>(last - first + 1);
+        const float* row = kernel->data() + static_cast<size_t>(p) * taps + j0;
+        const float* x = &in[static_cast<size_t>(first - base)];
+        const float s0 = dot(x, row, n);
+        const float s1 = dot(x, row + taps, n);
+        sum = s0 + (s1 - s0) * frac;
       }
-      out.push_back(static_cast<float>(sum));
+      out.push_back(sum);
       ++out_done;
     }
     // Drop the input no later output reaches.
