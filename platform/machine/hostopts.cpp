@@ -39,7 +39,10 @@ std::string host_usage() {
          "  --headless          no window and no sound card; virtual time; input from --script\n"
          "  --script FILE       input script (also usable with a window)\n"
          "  --audio-out DIR     write every playback as DIR/0001.wav, 0002.wav, ...\n"
-         "  --printer FILE      printer output appended to FILE; '|CMD' pipes it to CMD\n"
+         "  --printer FILE      printer output appended to FILE; '|CMD' pipes it to CMD;\n"
+         "                      as text: UTF-8, a line feed ending each line, form feeds\n"
+         "  --printer-raw       the printer's bytes as the PC sends them (code page 850,\n"
+         "                      lines ending in LF CR), for a printer that takes them so\n"
          "  --dos-runner CMD    command that runs DOS .COM/.EXE children, given the program's\n"
          "                      host path and arguments (default: dosbox-runner when DOSBox\n"
          "                      is installed; '' for none)\n"
@@ -160,6 +163,8 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       c.audio_out = absolute(value, cwd);
     else if (name == "--printer")
       c.printer = value.rfind("|", 0) == 0 ? value : absolute(value, cwd);
+    else if (name == "--printer-raw")
+      c.printer_raw = true;
     else if (name == "--dos-runner") {
       c.dos_runner = value;
       c.dos_runner_given = true;

@@ -143,7 +143,7 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   pic_install();
   speaker_install();
   lpt_install();
-  printer_install(config.printer);
+  printer_install(config.printer, config.printer_raw);
   serial_install();
   synth_install(config.speak ? config.speak_cmd : "", config.headless);
   sb_install(config.sound_blaster);

@@ -25,6 +25,7 @@ struct MachineConfig {
   std::string script;
   std::string audio_out;
   std::string printer;
+  bool printer_raw = false;  // --printer-raw: the sink gets the PC's bytes, not text
   // --speak: a speech synthesiser on COM1, its voice this command (words split at blanks).
   bool speak = false;
   std::string speak_cmd = "espeak-ng -v es";

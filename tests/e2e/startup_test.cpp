@@ -143,8 +143,8 @@ TEST(HostOptions, HelpListsEveryOption) {
   EXPECT_EQ(r.status, 0);
   for (const char* opt :
        {"--cd", "--cd-drive", "--drive", "--headless", "--script", "--audio-out", "--printer",
-        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--dos-path", "--no-mouse",
-        "--scale", "--fullscreen", "--help", "--version"})
+        "--printer-raw", "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--dos-path",
+        "--no-mouse", "--scale", "--fullscreen", "--help", "--version"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
   e2e::Run v = e2e::run_zumbel({"--version"});
   EXPECT_EQ(v.status, 0);

@@ -57,6 +57,8 @@ TEST(HostOptions, Defaults) {
   EXPECT_EQ(parse({"--dos-runner", "dosbox"}).config.win_runner, "dosbox");
   EXPECT_EQ(parse({"--printer", "|lpr"}).config.printer, "|lpr");
   EXPECT_EQ(parse({"--printer", "out.prn"}).config.printer, "/work/here/out.prn");
+  EXPECT_FALSE(c.config.printer_raw);  // readable text unless asked
+  EXPECT_TRUE(parse({"--printer-raw", "--printer", "|lp"}).config.printer_raw);
 }
 
 TEST(HostOptions, HelpVersionAndRefusals) {
