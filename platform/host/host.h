@@ -11,7 +11,7 @@ namespace host {
 
 // How the window is opened (--scale, --fullscreen).
 struct WindowOptions {
-  int scale = 0;  // 0: the largest that fits the screen, at most 2
+  double scale = 0;  // 0: the largest that fits the screen, at most 2 (fractions too)
   bool fullscreen = false;
   enum Renderer { Auto, Software, Gpu } renderer = Auto;
 };

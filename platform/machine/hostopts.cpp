@@ -16,6 +16,30 @@ bool parse_unsigned(const std::string& s, unsigned& out) {
   return true;
 }
 
+// A window scale: a whole number, a decimal fraction (1.5) or a ratio (3/2), from 1 to 8.
+bool parse_scale(const std::string& s, double& out) {
+  const auto slash = s.find('/');
+  auto number = [](const std::string& t, double& v) {
+    if (t.empty() || t.size() > 9 || t.front() == '.' || t.back() == '.') return false;
+    int dots = 0;
+    for (char c : t) {
+      if (c == '.')
+        ++dots;
+      else if (!std::isdigit(static_cast<unsigned char>(c)))
+        return false;
+    }
+    if (dots > 1) return false;
+    v = std::strtod(t.c_str(), nullptr);
+    return true;
+  };
+  double a = 0, b = 1;
+  if (!number(s.substr(0, slash), a)) return false;
+  if (slash != std::string::npos && (!number(s.substr(slash + 1), b) || b == 0)) return false;
+  if (a / b < 1 || a / b > 8) return false;
+  out = a / b;
+  return true;
+}
+
 bool is_letter(const std::string& s) {
   return s.size() == 1 && std::isalpha(static_cast<unsigned char>(s[0]));
 }
@@ -59,8 +83,9 @@ std::string host_usage() {
          "                      (words split at blanks, no shell; implies --speak;\n"
          "                      default: espeak-ng -v es)\n"
          "  --no-mouse          no mouse driver\n"
-         "  --scale N           window size as a multiple of 640 x 480 (the largest\n"
-         "                      up to 2 that fits the screen)\n"
+         "  --scale N           window size as a multiple of 640 x 480, 1 to 8, fractions\n"
+         "                      too (1.5 or 3/2; default: the largest up to 2 that fits\n"
+         "                      the screen, 1.5 on a 1366 x 768 one)\n"
          "  --fullscreen        full-screen window\n"
          "  --renderer auto|software|gpu  how the window draws: SDL's software renderer,\n"
          "                      or its GPU one (auto: software where the display has no\n"
@@ -193,9 +218,8 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
     } else if (name == "--no-mouse")
       c.mouse = false;
     else if (name == "--scale") {
-      unsigned s = 0;
-      if (!parse_unsigned(value, s) || s < 1 || s > 8) return fail("--scale takes 1 to 8");
-      c.scale = static_cast<int>(s);
+      if (!parse_scale(value, c.scale))
+        return fail("--scale takes 1 to 8, fractions too (1.5 or 3/2)");
     } else if (name == "--fullscreen")
       c.fullscreen = true;
     else if (name == "--renderer") {

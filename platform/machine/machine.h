@@ -40,7 +40,7 @@ struct MachineConfig {
   bool sound_blaster = true;
   bool parallel_dac = false;  // --sound-card lpt: the DAC on LPT1, chosen in the DOS environment
   bool mouse = true;
-  int scale = 0;  // 0: the largest that fits the screen, at most 2
+  double scale = 0;  // --scale: 0 the largest that fits the screen, at most 2; fractions too
   bool fullscreen = false;
   std::string renderer = "auto";       // --renderer: auto, software or gpu
   bool exit_at_first_picture = false;  // ZUMBEL_EXIT_AT_FIRST_PICTURE, for start-up benchmarks

@@ -52,6 +52,9 @@ TEST(HostOptions, Defaults) {
   EXPECT_TRUE(c.config.sound_blaster);
   EXPECT_EQ(c.config.scale, 0);  // fitted to the screen when the window opens
   EXPECT_EQ(parse({"--scale", "3"}).config.scale, 3);
+  EXPECT_EQ(parse({"--scale", "1.5"}).config.scale, 1.5);
+  EXPECT_EQ(parse({"--scale=3/2"}).config.scale, 1.5);
+  EXPECT_EQ(parse({"--scale", "8"}).config.scale, 8);
   EXPECT_EQ(c.config.default_c_dir, "/home/u/.local/share/zumbel/C");
   EXPECT_EQ(parse({}, "/xdg").config.default_c_dir, "/xdg/zumbel/C");
   EXPECT_EQ(parse({"--dos-runner", "dosbox"}).config.win_runner, "dosbox");
@@ -74,6 +77,13 @@ TEST(HostOptions, HelpVersionAndRefusals) {
                                                         {"--xms-kb", "70000"},
                                                         {"--sound-card", "gus"},
                                                         {"--scale", "0"},
+                                                        {"--scale", "0.5"},
+                                                        {"--scale", "8.5"},
+                                                        {"--scale", "3/0"},
+                                                        {"--scale", "1.5.2"},
+                                                        {"--scale", ".5"},
+                                                        {"--scale", "2/"},
+                                                        {"--scale", "1,5"},
                                                         {"--frobnicate"}}) {
     auto c = parse(bad);
     EXPECT_EQ(c.action, pc::HostCommand::Error) << bad[0];
