@@ -1,5 +1,5 @@
 // The program in a real window, under a virtual X server: it opens, shows the main screen, takes
-// the script's keys, and leaves through its normal shutdown.
+// the script's keys, and leaves through its normal shutdown, writing only its own lines.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +38,29 @@ TEST(Window, OpensUnderXvfbAndRunsTheScript) {
   ASSERT_TRUE(e2e::read_screenshot(work / "p.png", pressed));
   EXPECT_EQ(s.at(600, 450), 255);
   EXPECT_EQ(pressed.at(600, 450), 254);
+}
+
+// No sound card here (or one): the window's standard output holds the lines the headless run
+// writes, and its standard error nothing, whatever card the PC has: no library's complaints.
+TEST(Window, WithoutASoundCardOnlyTheProgramsOwnLines) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  TempDir cd, c, work;
+  e2e::make_cd_tree(cd.path());
+  write_file(work / "s.script", "wait 300\nkey alt+s\n");
+  for (const char* card : {"sb", "none"}) {
+    const std::string args = std::string(" --drive C=") + c.path() + " --script " +
+                             (work / "s.script") + " --sound-card " + card + " -5";
+    std::string cmd = "cd " + cd.path() + " && " + ZUMBEL_BINARY + " --headless" + args + " > " +
+                      (work / "headless") + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(work / "headless");
+    cmd = "cd " + cd.path() + " && ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfb_run() + ZUMBEL_BINARY +
+          args + " > " + (work / "out") + " 2> " + (work / "err");
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << card;
+    EXPECT_EQ(WEXITSTATUS(rc), 0) << card << "\n" << read_file(work / "err");
+    EXPECT_EQ(read_file(work / "err"), "") << card;
+    EXPECT_EQ(read_file(work / "out"), read_file(work / "headless")) << card;
+  }
 }
 
 TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/host/door.h"
+#include "platform/host/sdl/alsa_quiet.h"
 
 namespace host {
 namespace {
@@ -15,6 +16,7 @@ constexpr int kBufferSamples = 512;
 }  // namespace
 
 bool SdlAudio::open() {
+  alsa_errors_quiet();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystem_ = true;
   SDL_AudioSpec want{}, have{};
