@@ -57,6 +57,10 @@ class Backend {
 
   // Console output that is shown on standard output (already converted to UTF-8).
   virtual void console_output(const std::string& utf8);
+  // The program has ended: a line it left open on standard output (a fatal message has no line
+  // end) is ended, so that a shell's prompt comes on a line of its own. By default it follows
+  // console_output's.
+  virtual void console_end();
 
   virtual void shutdown() {}
 };

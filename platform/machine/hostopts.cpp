@@ -169,9 +169,10 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       cmd.action = HostCommand::Version;
       return cmd;
     }
-    if (name == "--cd")
+    if (name == "--cd") {
       c.cd_dir = absolute(value, cwd);
-    else if (name == "--cd-drive") {
+      c.cd_given = true;
+    } else if (name == "--cd-drive") {
       if (!is_letter(value)) return fail("--cd-drive takes a drive letter");
       c.cd_drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
     } else if (name == "--drive") {

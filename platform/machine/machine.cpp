@@ -173,7 +173,11 @@ void machine_shutdown() {
   if (!g_booted) return;
   g_booted = false;
   std::fflush(stdout);
-  if (g_backend) g_backend->shutdown();  // the host's audio first: no pull comes after this
+  if (g_backend) {
+    g_backend->console_end();
+    g_backend->shutdown();  // the host's audio first: no pull comes after this
+  }
+  std::fputs(g_config.end_note.c_str(), stderr);
   audio::mixer_finish();
   printer_shutdown();
   synth_shutdown();

@@ -16,7 +16,8 @@ class Backend;
 namespace pc {
 
 struct MachineConfig {
-  std::string cd_dir;  // host directory of the CD drive, or an ISO 9660 image of it
+  std::string cd_dir;     // host directory of the CD drive, or an ISO 9660 image of it
+  bool cd_given = false;  // by --cd, else the current directory
   char cd_drive = 'E';
   std::vector<std::pair<char, std::string>> drives;  // --drive L=DIR, in order given
   std::string default_c_dir;                         // C: when no --drive C= (made on first use)
@@ -36,6 +37,8 @@ struct MachineConfig {
   bool win_runner_given = false;
   std::string dos_path = "Z:\\";  // the DOS environment's PATH
   std::string tool_dir;           // zumbel's tools: dosbox-runner, and drive-z/ (mapped as Z:)
+  std::string demo_cd;            // the demo CD beside the binary, "" when there is none
+  std::string end_note;           // a line for standard error when the program has ended
   unsigned xms_kb = 16384;
   bool sound_blaster = true;
   bool parallel_dac = false;  // --sound-card lpt: the DAC on LPT1, chosen in the DOS environment

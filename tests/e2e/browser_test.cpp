@@ -81,7 +81,8 @@ TEST(Browser, ACatalogCutShortEndsInTextModeWithItsText) {
     e2e::Run r = e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(),
                                   "--script", work / "s.script", "-1"});
     EXPECT_EQ(r.status, 1) << k.what << "\n" << r.err;
-    const std::string m = k.message;
+    // The text has no line end of its own: zumbel ends the line as the program ends.
+    const std::string m = std::string(k.message) + "\n";
     ASSERT_GE(r.out.size(), m.size()) << k.what;
     EXPECT_EQ(r.out.substr(r.out.size() - m.size()), m) << k.what << "\n" << r.out;
     EXPECT_EQ(r.out.find("Gracias por utilizar mi Software"), std::string::npos) << k.what;

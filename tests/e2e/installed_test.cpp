@@ -79,4 +79,19 @@ TEST_F(Installed, TheInstalledProgramRunsTheDemoCdWithItsTools) {
     EXPECT_TRUE(fs::exists(c / f)) << f << "\n" << r.out << r.err;
 }
 
+// Started outside a CD, the installed program names the installed demo CD as it ends.
+TEST_F(Installed, OutsideACdItNamesTheInstalledDemoCd) {
+  TempDir here, c;
+  e2e::Run r = e2e::run_program(at("bin/zumbel").string(),
+                                {"--headless", "--drive", "C=" + c.path()}, here.path());
+  EXPECT_EQ(r.status, 1);
+  const std::string end = "Imagen Background\n";
+  ASSERT_GE(r.out.size(), end.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+  const std::string note = "zumbel: no CD here; the demo CD opens with: zumbel --cd " +
+                           fs::canonical(at("share/zumbel/demo-cd")).string() + "\n";
+  ASSERT_GE(r.err.size(), note.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - note.size()), note);
+}
+
 }  // namespace
