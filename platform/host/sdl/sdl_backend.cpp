@@ -22,6 +22,7 @@
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/sdl_pad.h"
 #include "platform/host/sdl/x11_errors.h"
+#include "platform/host/wheel.h"
 #include "platform/host/window_fit.h"
 
 namespace host {
@@ -115,6 +116,7 @@ class SdlBackend final : public Backend {
   void close_requested();
   static bool on_picture(int x, int y);
   void mouse_moved(int x, int y);
+  void wheel(const SDL_MouseWheelEvent& ev);
   void present();
   void redraw();
   SDL_Texture* sharp_picture(int prescale);
@@ -322,6 +324,20 @@ void SdlBackend::mouse_moved(int x, int y) {
   if (on_picture(x, y)) door::pointer_move(x, y);
 }
 
+// Each notch of the wheel as a key of the screen under the pointer (wheel.h); a fast spin gives
+// a few at most, so the list does not run on after the wheel stops.
+void SdlBackend::wheel(const SDL_MouseWheelEvent& ev) {
+  int notches = ev.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.y : ev.y;
+  if (notches == 0) return;
+  int x = 0, y = 0;
+  door::pointer_position(x, y);
+  door::picture(snap_);
+  const auto key = wheel_key(snap_, x, y, notches > 0);
+  if (!key) return;
+  for (int i = std::min(std::abs(notches), 3); i > 0; --i)
+    if (door::key_down(*key)) door::key_up(*key);
+}
+
 void SdlBackend::handle(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT: close_requested(); break;
@@ -354,6 +370,7 @@ void SdlBackend::handle(const SDL_Event& ev) {
       repeating_ = false;
       break;
     case SDL_MOUSEMOTION: mouse_moved(ev.motion.x, ev.motion.y); break;
+    case SDL_MOUSEWHEEL: wheel(ev.wheel); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       uint8_t bit = ev.button.button == SDL_BUTTON_LEFT    ? door::kLeft
