@@ -173,14 +173,14 @@ void machine_shutdown() {
   if (!g_booted) return;
   g_booted = false;
   std::fflush(stdout);
-  if (g_backend) {
-    g_backend->console_end();
-    g_backend->shutdown();  // the host's audio first: no pull comes after this
-  }
-  std::fputs(g_config.end_note.c_str(), stderr);
-  audio::mixer_finish();
+  if (g_backend) g_backend->console_end();
+  // What may take a moment (a printer's command finishing its job, speech cut short) while the
+  // window is still there: the process ends when the window goes, not seconds after.
   printer_shutdown();
   synth_shutdown();
+  if (g_backend) g_backend->shutdown();  // the host's audio first: no pull comes after this
+  std::fputs(g_config.end_note.c_str(), stderr);
+  audio::mixer_finish();
 }
 
 const MachineConfig& machine_config() { return g_config; }
