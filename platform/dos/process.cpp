@@ -14,6 +14,7 @@
 
 #include "platform/dos/cp850.h"
 #include "platform/dos/dosfs.h"
+#include "platform/host/host.h"
 #include "platform/machine/children.h"
 #include "platform/machine/host_process.h"
 #include "platform/machine/machine.h"
@@ -69,7 +70,7 @@ std::vector<std::string> child_environment() {
   std::vector<std::string> env;
   for (std::string& e : host_environment())
     if (e.rfind("ZUMBEL_DRIVE_", 0) != 0 && e.rfind("ZUMBEL_CWD=", 0) != 0 &&
-        e.rfind("ZUMBEL_READ_ONLY=", 0) != 0)
+        e.rfind("ZUMBEL_READ_ONLY=", 0) != 0 && e.rfind("ZUMBEL_WINDOW=", 0) != 0)
       env.push_back(e);
   // The drives a child must not write either (the CD, Z:): the install tools and the DOS
   // runner keep to them as DOS does.
@@ -82,6 +83,11 @@ std::vector<std::string> child_environment() {
     }
   env.push_back("ZUMBEL_READ_ONLY=" + read_only);
   env.push_back("ZUMBEL_CWD=" + cp850::to_utf8(dos_full_current_dir(dos_current_drive())));
+  // A runner with a window of its own opens it over zumbel's (dosbox-runner centres DOSBox's).
+  int x = 0, y = 0, w = 0, h = 0;
+  if (machine_booted() && machine_backend().window_area(x, y, w, h))
+    env.push_back("ZUMBEL_WINDOW=" + std::to_string(x) + "," + std::to_string(y) + "," +
+                  std::to_string(w) + "," + std::to_string(h));
   return env;
 }
 

@@ -62,6 +62,13 @@ class Backend {
   // console_output's.
   virtual void console_end();
 
+  // Where the window stands on the screen (its top left corner and size, in the desktop's
+  // coordinates), for a child whose own window is to open over it; false without one.
+  virtual bool window_area(int& x, int& y, int& w, int& h) {
+    (void)x, (void)y, (void)w, (void)h;
+    return false;
+  }
+
   virtual void shutdown() {}
 };
 

@@ -78,6 +78,13 @@ class SdlBackend final : public Backend {
   // Called by the card at the start of a frame whose picture changed.
   void display_changed() override { present(); }
 
+  bool window_area(int& x, int& y, int& w, int& h) override {
+    if (!window_ || display_lost()) return false;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return true;
+  }
+
   void shutdown() override {
     audio_.close();  // its opening thread first, which may still be starting SDL's audio
     pads_.close();
