@@ -5,6 +5,7 @@
 
 #include "platform/host/door.h"
 #include "platform/host/pc_keys.h"
+#include "platform/host/snapshot.h"
 
 namespace host {
 namespace {
@@ -75,12 +76,11 @@ class DoorOutput final : public PadOutput {
   uint8_t pointer_buttons_held() override { return door::pointer_buttons_held(); }
   void pointer_buttons(uint8_t held) override { door::pointer_buttons(held); }
   std::vector<PadRect> screen_buttons() override {
-    door::picture(snap_);
-    return pad_screen_buttons(snap_);
+    std::vector<PadRect> out;
+    for (const door::ScreenButton& b : door::screen_buttons())
+      out.push_back({b.left, b.up, b.right, b.down});
+    return out;
   }
-
- private:
-  pc::Snapshot snap_;
 };
 
 }  // namespace
