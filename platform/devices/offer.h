@@ -1,9 +1,12 @@
 // The screen's offer: the buttons the program's screen offers now, as its button toolkit tells
-// them while it draws a set of buttons or waits over one (a DOS program telling a driver). The
-// host reads them through the door: a game controller's hops go from one to the next.
+// them while it draws a set of buttons or waits over one (a DOS program telling a driver), and
+// their labels, the text the graphics kernel writes on them. The host reads them through the
+// door: a game controller's hops go from one to the next, and the speech synthesiser on the
+// line names the one under the pointer.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -22,10 +25,20 @@ void offer_buttons(const OfferedButton* buttons, int n);
 // The screen offers no button (a message waiting for any key, a picture, the buttons freed).
 void offer_none();
 
+// From the graphics kernel: text written in the box (left, top)-(right, bottom) is a piece of
+// the label of the offered button that holds the box's middle; a solid fill takes the pieces
+// whose middle it covers off the offered buttons. A button's label outlives offers of other
+// buttons (a dialog over it), as the screen keeps it.
+void offer_text(int left, int top, int right, int bottom, const char* text);
+void offer_fill(int left, int top, int right, int bottom);
+
 // Read by the host (through host/door.h only).
 int offered_count();
 OfferedButton offered_button(int i);
-// Back to no offer (the machine's power-on).
+// Its pieces top to bottom, then left to right, one blank between; "" when none was written.
+// The same text written twice (a shadow under it) is one piece.
+std::string offered_label(int i);
+// Back to no offer and no label (the machine's power-on).
 void offer_reset();
 
 }  // namespace pc

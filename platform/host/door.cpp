@@ -5,6 +5,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/devices/offer.h"
+#include "platform/devices/synth/synth.h"
 #include "platform/devices/vga/vga.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/rtl.h"
@@ -80,6 +81,18 @@ std::vector<ScreenButton> screen_buttons() {
     out.push_back({b.left, b.up, b.right, b.down, key});
   }
   return out;
+}
+
+void name_pointed() {
+  int x, y;
+  pointer_position(x, y);
+  for (int i = 0; i < offered_count(); ++i) {
+    const OfferedButton b = offered_button(i);
+    if (x < b.left || x > b.right || y < b.up || y > b.down) continue;
+    const std::string label = offered_label(i);
+    if (!label.empty()) synth_say(label);
+    return;
+  }
 }
 
 void audio_pull(float* out, size_t n, int rate) { audio::pull(out, n, rate); }

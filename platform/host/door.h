@@ -4,7 +4,8 @@
 //
 // In: key presses and releases (PC key words, see pc_keys.h), typed characters, the pointer
 // and its buttons, the user's request to end. Out: the picture with the mouse driver's pointer
-// drawn over it, the buttons the screen offers, and the sound the host pulls.
+// drawn over it, the buttons the screen offers (and their names, spoken on request), and the
+// sound the host pulls.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +63,10 @@ struct ScreenButton {
 // click takes them; none while it offers none (text mode, a picture shown, a message waiting
 // for any key).
 std::vector<ScreenButton> screen_buttons();
+// The synthesiser on the line, when there is one, says the label of the offered button under
+// the pointer (what the screen wrote on it), cutting what it was saying; nothing is said over
+// no button or one without a label.
+void name_pointed();
 
 // The sound the PC makes: n samples at rate Hz, mono, -1 ... 1. The host calls it for every
 // stretch of output (a window from its audio callback, headless from its virtual clock); the

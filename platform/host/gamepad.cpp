@@ -81,6 +81,7 @@ class DoorOutput final : public PadOutput {
       out.push_back({b.left, b.up, b.right, b.down});
     return out;
   }
+  void name_pointed() override { door::name_pointed(); }
 };
 
 }  // namespace
@@ -246,6 +247,7 @@ void Gamepad::hop(int dx, int dy) {
     out_->pointer_move(to->x, to->y);
     px_ = static_cast<float>(to->x) + 0.5f, py_ = static_cast<float>(to->y) + 0.5f;
     out_->pointer_position(shown_x_, shown_y_);
+    out_->name_pointed();
   }
 }
 

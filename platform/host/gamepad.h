@@ -41,6 +41,8 @@ class PadOutput {
   virtual void pointer_buttons(uint8_t held) = 0;
   // The buttons the screen offers now (the door's screen_buttons).
   virtual std::vector<PadRect> screen_buttons() = 0;
+  // A hop landed: the button under the pointer named (the door's name_pointed).
+  virtual void name_pointed() {}
 };
 
 // The PC's door (door.h).

@@ -4,11 +4,14 @@
 
 #include <cstring>
 
+#include "platform/devices/offer.h"
+#include "platform/devices/synth/synth.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/host/door.h"
 #include "platform/host/gamepad.h"
 #include "platform/host/pc_keys.h"
+#include "speech_recorder.h"
 #include "ui_machine.h"
 
 using namespace testing_support;
@@ -132,6 +135,64 @@ TEST_F(Offer, PadHopsGoBetweenTheButtonsTheDialogOffersAndAChoosesOne) {
   m->backend->at_ms(t0 + 40, [&] { pad.button(0, host::PadButton::kA, false, (t0 + 40) * 1000); });
   EXPECT_EQ(Comprueba_Secuencia(2), 3);
   EXPECT_EQ(at, (std::vector<std::string>{"70 70", "320 70", "320 315"}));
+}
+
+TEST_F(Offer, ALabelIsWhatTheScreenWroteOnTheButtonLast) {
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  setcolor(0);
+  Imprime_Secuencia(1);
+  outtextxy(2, 66, "Main");
+  Imprime_Secuencia(2);
+  outtextxy(55, 66, " Uno ");
+  outtextxy(56, 67, " Uno ");  // its shadow
+  outtextxy(57, 70, " _");     // the line under its hot key's letter
+  outtextxy(305, 72, "todo");  // lower, though written first
+  outtextxy(305, 62, "Abrir");
+  outtextxy(305, 305, "viejo");
+  setfillstyle(SOLID_FILL, 253);
+  bar(301, 301, 339, 329);  // the face cleared
+  outtextxy(305, 312, "nuevo");
+  outtextxy(20, 200, "Fuera");  // on no button
+  std::vector<std::string> labels;
+  for (int i = 0; i < pc::offered_count(); ++i) labels.push_back(pc::offered_label(i));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Uno", "Abrir todo", "nuevo", ""}));
+  // Back on the main screen, its label as the dialog found it.
+  Ofrece_Secuencia(1);
+  EXPECT_EQ(pc::offered_label(0), "Main");
+  EXPECT_EQ(pc::offered_label(1), "");
+}
+
+TEST_F(Offer, AHopHasTheSynthesiserNameTheButtonItLandsOn) {
+  TempDir work;
+  const std::string log = work / "spoken.log";
+  pc::synth_install(write_speech_recorder(work.path()) + " " + log + " 0", true);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  Imprime_Secuencia(2);
+  outtextxy(55, 66, "Uno");
+  outtextxy(305, 66, "Dos");
+  outtextxy(305, 312, "Tres");
+  pc::mouse_host_move(70, 70);
+  host::Gamepad pad;
+  const uint64_t t0 = now_ms() + 50;
+  m->backend->at_ms(t0, [&] {
+    const uint64_t us = t0 * 1000;
+    for (auto [axis, v] : {std::pair{host::PadAxis::kRightX, 1.0f},   // 2.2
+                           std::pair{host::PadAxis::kRightY, 1.0f},   // 2.3
+                           std::pair{host::PadAxis::kRightX, 1.0f},   // the round one: no label
+                           std::pair{host::PadAxis::kRightX, 1.0f}})  // nothing that way
+    {
+      pad.axis(0, axis, v, us);
+      pad.axis(0, axis, 0, us + 1000);
+    }
+    pc::kbd_push(pc::key_word(pc::kScanZ, 'z'));
+  });
+  EXPECT_EQ(Comprueba_Secuencia(2), -2);
+  getch();
+  pc::synth_shutdown();
+  std::vector<std::string> said;
+  for (const Spoken& s : read_spoken(log))
+    if (s.what == "said") said.push_back(s.text);
+  EXPECT_EQ(said, (std::vector<std::string>{"Dos", "Tres"}));
 }
 
 }  // namespace
