@@ -2,7 +2,7 @@
 # (":N"), or else on one the server finds free itself (-displayfd: a number picked at random
 # could be another server's on a shared machine), and exports DISPLAY. Needs $work (a scratch
 # directory); sets $xvfb to the server's process.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154,SC2034  # $work is the caller's, $xvfb is for it
 start_xvfb() {
   if [ -n "${BENCH_DISPLAY:-}" ]; then
     Xvfb "$BENCH_DISPLAY" -screen 0 1400x1100x24 -noreset -nolisten tcp > "$work/xvfb.log" 2>&1 &
