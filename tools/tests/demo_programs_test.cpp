@@ -25,6 +25,29 @@ const std::string kPrompt = "Pulse una tecla para volver a ZUMBEL...";
 
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// What it has written so far, without the blanks and line ends at its end.
+std::string shown(Terminal& t) {
+  std::string out = t.output();
+  while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+  return out;
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Waits up to ms for it to end or to show text; whether it has.
+bool wait_for(Terminal& t, const std::string& text, bool at_end, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const bool ran = t.running();
+    const std::string out = shown(t);
+    if (at_end ? ends_with(out, text) : out.find(text) != std::string::npos) return true;
+    if (!ran || std::chrono::steady_clock::now() >= until) return false;
+    pause_ms(20);
+  }
+}
+
 // The programs a user can run from the CD or install from it: every executable of a program's
 // directory but the own installers, and those packed in the CD's archives, unpacked below dir.
 std::vector<fs::path> programs(const fs::path& unpacked) {
@@ -89,14 +112,11 @@ TEST(DemoPrograms, OnATerminalEachWaitsForOneKeyBeforeItEnds) {
     EXPECT_TRUE(runs[i]->running()) << all[i].filename() << ": ended with nothing typed\n"
                                     << runs[i]->output();
   for (auto& t : runs) t->type("\x04");
-  pause_ms(1500);
   for (size_t i = 0; i < all.size(); ++i) {
-    if (!runs[i]->running()) continue;
-    std::string out = runs[i]->output();
-    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
-    EXPECT_TRUE(out.size() >= kPrompt.size() && out.substr(out.size() - kPrompt.size()) == kPrompt)
+    if (!wait_for(*runs[i], kPrompt, true, 10000) && !runs[i]->running()) continue;
+    EXPECT_TRUE(ends_with(shown(*runs[i]), kPrompt))
         << all[i].filename() << ": waits on something else\n"
-        << out;
+        << runs[i]->output();
     runs[i]->type("x");
   }
   for (size_t i = 0; i < all.size(); ++i) {
@@ -169,8 +189,12 @@ TEST(DemoPrograms, TheInteractiveOnesPlayWithWhatIsTyped) {
   }
   pause_ms(300);
   for (size_t i = 0; i < runs.size(); ++i) runs[i]->type(plays[i].keys);
-  pause_ms(1500);
-  for (auto& t : runs) t->type("x");
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_TRUE(wait_for(*runs[i], kPrompt, true, 10000) || !runs[i]->running())
+        << plays[i].program << ": not at the key prompt\n"
+        << runs[i]->output();
+    runs[i]->type("x");
+  }
   for (size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i]->wait_end(3000), 0) << plays[i].program << "\n" << runs[i]->output();
     for (const std::string& s : plays[i].shows)
@@ -190,7 +214,7 @@ TEST(DemoPrograms, WhatMovesOnTheScreenMovesUntilAKey) {
       {"SALVA/ESTRELLA/ESTRELLA", "=== CIELO ESTRELLADO ==="},
       {"WIN/ACUARIO/ACUARIO", "=== ACUARIO ==="},
       {"WIN/ONDAS/ONDAS", "=== DEMO DE ONDAS ==="},
-      {"MUSICA/METRONO/METRONO", "TIC "},
+      {"MUSICA/METRONO/METRONO", "tac "},
   };
   std::vector<std::unique_ptr<Terminal>> runs;
   for (auto [program, mark] : movers) {
@@ -200,10 +224,12 @@ TEST(DemoPrograms, WhatMovesOnTheScreenMovesUntilAKey) {
   }
   const fs::path shield = kCd / "WIN/ESCUDO/ESCUDO";
   Terminal escudo(shield.string(), shield.parent_path().string(), drives(tmp.dir / "C"));
-  pause_ms(1000);
+  ASSERT_TRUE(wait_for(escudo, "Pulse una tecla para dejar de vigilar.", false, 10000))
+      << escudo.output();
   cdtest::write(tmp / "C/NUEVO.TXT", "dos");
   cdtest::write(tmp / "C/VIEJO.TXT", "tres");
-  pause_ms(4500);
+  EXPECT_TRUE(wait_for(escudo, "Modificado: C:\\VIEJO.TXT", false, 10000)) << escudo.output();
+  pause_ms(1500);
   for (size_t i = 0; i < runs.size(); ++i) {
     const std::string& out = runs[i]->output();
     size_t frames = 0;
@@ -325,7 +351,8 @@ TEST(DemoInstallers, AFailureIsSaidAndStaysOnTheScreen) {
     }
 
     Terminal t((from / "instalar").string(), from.string(), vars);
-    pause_ms(1000);
+    EXPECT_TRUE(wait_for(t, kPrompt, true, 10000)) << k.what << ": " << t.output();
+    pause_ms(300);
     EXPECT_TRUE(t.running()) << k.what << ": " << t.output();
     EXPECT_NE(t.output().find(k.says), std::string::npos) << k.what << ": " << t.output();
     t.type("x");
