@@ -1,5 +1,5 @@
 // The mouse wheel's notch as the main screen's keys: over the list, over the comment panel,
-// elsewhere, and on screens that are not the main one.
+// elsewhere, and on screens that are not the main one (told by the buttons they offer).
 #include "platform/host/wheel.h"
 
 #include <gtest/gtest.h>
@@ -8,31 +8,17 @@
 
 namespace {
 
-pc::Snapshot picture(uint8_t background = 10) {
-  pc::Snapshot s;
-  s.width = pc::kScreenW, s.height = pc::kScreenH;
-  s.index.assign(static_cast<size_t>(s.width) * s.height, background);
-  return s;
-}
-
-// A button at rest as the program draws it: black outline, lit top and shaded bottom bevels.
-void draw_button(pc::Snapshot& s, int left, int up, int right, int down, int bevel) {
-  for (int y = up; y <= down; ++y)
-    for (int x = left; x <= right; ++x) {
-      const bool edge = y == up || y == down || x == left || x == right;
-      s.index[static_cast<size_t>(y) * s.width + x] = edge                ? 240
-                                                      : y <= up + bevel   ? 255
-                                                      : y >= down - bevel ? 254
-                                                                          : 253;
-    }
-}
+using pc::door::ScreenButton;
 
 const uint16_t kUp = pc::key_word(pc::kScanUp, 0), kDown = pc::key_word(pc::kScanDown, 0),
                kPgUp = pc::key_word(pc::kScanPgUp, 0), kPgDn = pc::key_word(pc::kScanPgDn, 0);
 
+// Some of the main screen's buttons: the first row of the list, its arrows, Salir.
+const std::vector<ScreenButton> kMain = {{13, 235, 198, 255, pc::key_word(pc::kScanAltF1, 0)},
+                                         {210, 370, 235, 420, kUp},
+                                         {510, 449, 630, 475, 0x1F00}};
+
 TEST(Wheel, OnTheMainScreenTheListMovesALineAndTheCommentAPage) {
-  pc::Snapshot main = picture();
-  draw_button(main, 510, 449, 630, 475, 2);  // Salir: the main screen is up
   // clang-format off
   struct Case {
     int x, y;
@@ -53,21 +39,18 @@ TEST(Wheel, OnTheMainScreenTheListMovesALineAndTheCommentAPage) {
   };
   // clang-format on
   for (const Case& c : cases)
-    EXPECT_EQ(host::wheel_key(main, c.x, c.y, c.up), c.key) << c.x << "," << c.y;
+    EXPECT_EQ(host::wheel_key(kMain, c.x, c.y, c.up), c.key) << c.x << "," << c.y;
 }
 
 TEST(Wheel, OtherScreensTakeNothing) {
-  pc::Snapshot options = picture();
-  draw_button(options, 510, 449, 630, 475, 2);
-  draw_button(options, 547, 390, 623, 410, 2);  // the options dialog's Cancelar, in the panel
-  EXPECT_EQ(host::wheel_key(options, 500, 300, true), std::nullopt);
-  EXPECT_EQ(host::wheel_key(options, 100, 300, true), std::nullopt);
-
-  pc::Snapshot text;  // text mode: 640 x 400, 16 colours
-  text.width = pc::kScreenW, text.height = 400, text.colours = 16;
-  text.index.assign(static_cast<size_t>(text.width) * text.height, 0);
-  EXPECT_EQ(host::wheel_key(text, 100, 300, true), std::nullopt);
-  EXPECT_EQ(host::wheel_key(picture(), 100, 300, true), std::nullopt);  // a picture shown
+  // The options dialog (its buttons only, drawn in the comment panel), and nothing offered (text
+  // mode, a picture shown).
+  const std::vector<ScreenButton> options = {{547, 390, 623, 410, 0x2E00},
+                                             {471, 390, 545, 410, 0x1F00}};
+  for (const auto& offered : {options, std::vector<ScreenButton>{}}) {
+    EXPECT_EQ(host::wheel_key(offered, 500, 300, true), std::nullopt);
+    EXPECT_EQ(host::wheel_key(offered, 100, 300, false), std::nullopt);
+  }
 }
 
 }  // namespace

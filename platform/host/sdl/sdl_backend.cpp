@@ -338,8 +338,7 @@ void SdlBackend::wheel(const SDL_MouseWheelEvent& ev) {
   if (notches == 0) return;
   int x = 0, y = 0;
   door::pointer_position(x, y);
-  door::picture(snap_);
-  const auto key = wheel_key(snap_, x, y, notches > 0);
+  const auto key = wheel_key(door::screen_buttons(), x, y, notches > 0);
   if (!key) return;
   for (int i = std::min(std::abs(notches), 3); i > 0; --i)
     if (door::key_down(*key)) door::key_up(*key);
