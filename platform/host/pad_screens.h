@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/snapshot.h"
+#include "platform/devices/vga/snapshot.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "platform/host/window_fit.h"
 
-#include "platform/host/snapshot.h"
+#include "platform/devices/vga/snapshot.h"
 
 namespace host {
 namespace {
