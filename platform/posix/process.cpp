@@ -204,12 +204,12 @@ int host_run(HostChild child, const HostWatch& watch, int* err) {
     for (int i = 0; i < 2; ++i) take_output(fds[i], i + 1, watch);
     const pid_t r = ::waitpid(pid, &status, WNOHANG);
     if (r == pid || (r < 0 && errno == ECHILD)) break;
-    if (watch.look && !signalled) {
-      if (const int sig = watch.look()) {
-        ::kill(-pid, sig);
-        ::kill(pid, sig);
-        signalled = true;
-      }
+    // The look goes on after the signal: it may be what paces the loop (a window's time).
+    const int sig = watch.look ? watch.look() : 0;
+    if (sig && !signalled) {
+      ::kill(-pid, sig);
+      ::kill(pid, sig);
+      signalled = true;
     }
   }
   // A child that left a grandchild holding the pipes is not waited for beyond its own end.

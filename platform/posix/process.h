@@ -46,8 +46,8 @@ struct HostWatch {
   std::function<void(int stream, const char* bytes, size_t n)> output;
   bool separate_err = false;
   int poll_ms = 50;  // how long a look waits for output
-  // After every look while the child runs: 0 lets it go on; a signal's number is sent to its
-  // process group (and to it), once.
+  // After every look for output while the child runs (also after a signal was sent): 0 lets it
+  // go on; a signal's number is sent to its process group (and to it), the first time only.
   std::function<int()> look;
 };
 

@@ -42,7 +42,7 @@ Ran run(const pc::HostChild& child, bool separate_err, int signal_at_look = 0) {
   watch.output = [&](int stream, const char* bytes, size_t n) {
     (stream == 1 ? r.out : r.err).append(bytes, n);
   };
-  watch.look = [&] { return ++r.looks == signal_at_look ? SIGTERM : 0; };
+  watch.look = [&] { return signal_at_look && ++r.looks >= signal_at_look ? SIGTERM : 0; };
   int err = 0;
   r.status = pc::host_run(child, watch, &err);
   EXPECT_EQ(err, 0);
@@ -63,16 +63,18 @@ TEST(HostRun, OutputArrivesOnItsStreamAndTheStatusIsTheChilds) {
   EXPECT_EQ(together.err, "");
 }
 
-TEST(HostRun, TheLookEndsTheChildsWholeGroupOnce) {
+TEST(HostRun, TheLookSignalsTheChildsWholeGroupOnceAndGoesOnLooking) {
   TempDir dir;
-  // A grandchild that would outlive its parent: the signal reaches it too, so it writes nothing.
+  // The child takes its signal and ends a little later; a grandchild that would outlive it gets
+  // the signal too, so it writes nothing. The look asks for the signal at every look from the
+  // third on.
   const std::string mark = dir / "grandchild";
-  Ran r =
-      run(shell("(sleep 0.3; echo late > '" + mark + "') & while :; do sleep 0.05; done"), true, 3);
-  ASSERT_TRUE(WIFSIGNALED(r.status));
-  EXPECT_EQ(WTERMSIG(r.status), SIGTERM);
-  EXPECT_EQ(pc::host_exit_status(r.status), 128 + SIGTERM);
-  EXPECT_GE(r.looks, 3);
+  Ran r = run(shell("trap 'echo term; sleep 0.3; exit 5' TERM; (sleep 0.3; echo late > '" + mark +
+                    "') & while :; do sleep 0.05; done"),
+              true, 3);
+  EXPECT_EQ(r.out, "term\n") << "one signal";
+  EXPECT_EQ(pc::host_exit_status(r.status), 5);
+  EXPECT_GT(r.looks, 4) << "the looks go on while the child ends";
   ::usleep(800000);
   EXPECT_FALSE(std::filesystem::exists(mark));
 }
