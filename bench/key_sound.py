@@ -27,9 +27,20 @@ zumbel, demo, shim = map(os.path.realpath, args[:3])
 presses = int(args[3]) if len(args) > 3 else 10
 RATE = 48000
 work = tempfile.mkdtemp()
-display = ":%d" % (700 + random.randrange(200))
-xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1400x1100x24", "-noreset", "-nolisten",
-                         "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+# The display BENCH_DISPLAY names, or one the server finds free itself (-displayfd): a number
+# picked at random could be another server's on a shared machine.
+server = ["Xvfb", "-screen", "0", "1400x1100x24", "-noreset", "-nolisten", "tcp"]
+if os.environ.get("BENCH_DISPLAY"):
+    display = os.environ["BENCH_DISPLAY"]
+    xvfb = subprocess.Popen(server + [display], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+else:
+    rfd, wfd = os.pipe()
+    xvfb = subprocess.Popen(server + ["-displayfd", str(wfd)], pass_fds=(wfd,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(wfd)
+    with os.fdopen(rfd) as f:
+        display = ":" + f.readline().strip()
 env = dict(os.environ, DISPLAY=display)
 for _ in range(50):
     if subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,

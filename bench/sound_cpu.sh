@@ -9,12 +9,11 @@
 set -euo pipefail
 zumbel=$(realpath "$1") demo=$(realpath "$2") audio=${3:-none}
 work=$(mktemp -d)
-display=:$((700 + RANDOM % 200))
-Xvfb "$display" -screen 0 1400x1100x24 -noreset -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+xvfb=
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=bench/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 mkdir -p "$work/c"
 # The sixteenth icon (one to the left of the first) and its music; the effects off.
 printf 'move 300 300\nkey left\nkey alt+1\n' > "$work/s.script"

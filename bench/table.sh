@@ -2,6 +2,8 @@
 # Builds the bench preset and prints one table: each figure of zumbel beside its anchor, both
 # measured in this run on this machine.
 #   bench/table.sh            (needs the test packages: scripts/install-deps.sh test)
+# The window figures run under a virtual X server on a display it finds free, or on the one
+# BENCH_DISPLAY names (":N").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset bench > /dev/null

@@ -13,12 +13,11 @@ set -euo pipefail
 zumbel=$(realpath "$1") sdlmin=$(realpath "$2") demo=$(realpath "$3") secs=${4:-10}
 tick=$(getconf CLK_TCK)
 work=$(mktemp -d)
-display=:$((700 + RANDOM % 200))
-Xvfb "$display" -screen 0 1400x1100x24 -noreset -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+xvfb=
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=bench/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 mkdir -p "$work/c"
 soft=(env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
 

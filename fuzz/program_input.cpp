@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/dos/cp850.h"
-#include "platform/host/pad_screens.h"
 #include "platform/host/pc_keys.h"
 #include "platform/machine/script.h"
 
@@ -94,8 +93,32 @@ class Builder {
   ProgramInput& in_;
 };
 
+// The places worth aiming the pointer at: the buttons of the install, run and options dialogs
+// and of the main screen, as the program lays them out (in this order, so that a corpus keeps
+// its aim).
+struct Aim {
+  int left, up, right, down;
+};
+// clang-format off
+constexpr Aim kButtons[] = {
+    // Install: accept, cancel. Run: the title bar, the upright bar.
+    {204, 274, 276, 291}, {364, 274, 436, 291}, {123, 165, 516, 185}, {500, 190, 516, 330},
+    // Options: cancel, save, back, the six boxes, print.
+    {547, 390, 623, 410}, {471, 390, 545, 410}, {396, 390, 469, 410}, {396, 149, 411, 165},
+    {396, 170, 411, 186}, {396, 191, 411, 207}, {396, 212, 411, 228}, {396, 233, 411, 249},
+    {396, 254, 411, 270}, {396, 275, 623, 310},
+    // The main screen: lists, icon and its arrows, the ten rows, the four commands, list and
+    // comment arrows, the picture.
+    {508, 8, 562, 62},    {573, 8, 627, 62},    {573, 73, 627, 127},  {508, 73, 562, 99},
+    {508, 103, 562, 127}, {13, 235, 198, 255},  {13, 258, 198, 278},  {13, 281, 198, 301},
+    {13, 304, 198, 324},  {13, 327, 198, 347},  {13, 350, 198, 370},  {13, 373, 198, 393},
+    {13, 396, 198, 416},  {13, 419, 198, 439},  {13, 442, 198, 462},  {390, 420, 505, 446},
+    {510, 420, 630, 446}, {390, 449, 505, 475}, {510, 449, 630, 475}, {210, 370, 235, 420},
+    {210, 425, 235, 470}, {360, 310, 385, 360}, {360, 365, 385, 415}, {360, 210, 385, 305}};
+// clang-format on
+
 std::string point(Bytes& b) {
-  static const std::vector<host::PadRect> buttons = host::pad_known_buttons();
+  constexpr size_t kCount = sizeof kButtons / sizeof kButtons[0];
   const uint8_t s = b.next();
   int x, y;
   if (s >= 0xE0) {
@@ -103,7 +126,7 @@ std::string point(Bytes& b) {
     x = static_cast<int>(b.next16() % 656) - 8;
     y = static_cast<int>(b.next16() % 496) - 8;
   } else {
-    const host::PadRect& r = buttons[s % buttons.size()];
+    const Aim& r = kButtons[s % kCount];
     if (s < 0xA0) {
       x = (r.left + r.right) / 2;
       y = (r.up + r.down) / 2;

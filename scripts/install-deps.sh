@@ -10,7 +10,7 @@ run_pkgs=(g++ cmake ninja-build pkg-config make libsdl2-dev libx11-dev libpng-de
           nlohmann-json3-dev zip unzip arj dosbox espeak-ng libiso9660-dev netpbm)
 test_pkgs=(libgtest-dev libgmock-dev xvfb xauth xdotool openbox imagemagick libbenchmark-dev libsdl2-image-dev
            clang libclang-rt-14-dev sox genisoimage x11-utils libsamplerate0-dev
-           clang-format shellcheck)
+           clang-format clang-tidy shellcheck)
 
 pkgs=("${run_pkgs[@]}")
 if [ "$profile" = test ]; then pkgs+=("${test_pkgs[@]}"); fi

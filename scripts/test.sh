@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds zumbel twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test under both; then builds the fuzz targets with
-# clang and replays each over its committed corpus (fuzz/README.md), failing on any crash.
+# UndefinedBehaviorSanitizer) and runs every test under both, runs clang-tidy over the sources
+# (scripts/tidy.sh); then builds the fuzz targets with clang and replays each over its committed
+# corpus (fuzz/README.md), failing on any crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -11,6 +12,8 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# .clang-tidy's checks over the project's own sources, as the plain build compiles them.
+scripts/tidy.sh build
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

@@ -89,8 +89,8 @@ Sheet decode_sheet(const std::string& f) {
   auto get16 = [&](size_t at) {
     return static_cast<uint8_t>(f[at]) | (static_cast<uint8_t>(f[at + 1]) << 8);
   };
-  int W = get16(8) - get16(4) + 1;
-  int H = get16(10) - get16(6) + 1;
+  int width = get16(8) - get16(4) + 1;
+  int height = get16(10) - get16(6) + 1;
   Sheet s;
   std::array<size_t, kIcons> icon_n{};
   std::array<size_t, kFrames> frame_n{};
@@ -104,8 +104,8 @@ Sheet decode_sheet(const std::string& f) {
     if (pos >= f.size()) throw Error("sheet ends inside its pixels");
     return static_cast<uint8_t>(f[pos++]);
   };
-  for (int a = H; a >= 1; --a) {
-    int d = W;
+  for (int a = height; a >= 1; --a) {
+    int d = width;
     while (d >= 1) {
       uint8_t b = next();
       int count = 1;

@@ -129,30 +129,30 @@ Image load_picture(const std::string& path) {
 }
 
 Image fit_screen(const Image& img) {
-  constexpr int W = 640, H = 480;
+  constexpr int kWidth = 640, kHeight = 480;
   Image out;
-  out.w = W;
-  out.h = H;
-  out.rgba.assign(static_cast<size_t>(W) * H * 4, 0);
+  out.w = kWidth;
+  out.h = kHeight;
+  out.rgba.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
   for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   // Old screenshots are 320 x 200 or 640 x 350: whole factors keep their pixels square and sharp.
-  int k = std::min(W / img.w, H / img.h);
+  int k = std::min(kWidth / img.w, kHeight / img.h);
   int dw, dh;
   if (k >= 1) {
     dw = img.w * k;
     dh = img.h * k;
   } else {
-    double s = std::min(static_cast<double>(W) / img.w, static_cast<double>(H) / img.h);
+    double s = std::min(static_cast<double>(kWidth) / img.w, static_cast<double>(kHeight) / img.h);
     dw = std::max(1, static_cast<int>(img.w * s));
     dh = std::max(1, static_cast<int>(img.h * s));
   }
-  int ox = (W - dw) / 2, oy = (H - dh) / 2;
+  int ox = (kWidth - dw) / 2, oy = (kHeight - dh) / 2;
   for (int y = 0; y < dh; ++y) {
     int sy = static_cast<int>(static_cast<long>(y) * img.h / dh);
     for (int x = 0; x < dw; ++x) {
       int sx = static_cast<int>(static_cast<long>(x) * img.w / dw);
       const uint8_t* s = &img.rgba[4 * (static_cast<size_t>(sy) * img.w + sx)];
-      uint8_t* d = &out.rgba[4 * (static_cast<size_t>(oy + y) * W + ox + x)];
+      uint8_t* d = &out.rgba[4 * (static_cast<size_t>(oy + y) * kWidth + ox + x)];
       // A transparent pixel shows black, as the viewer has no background of its own.
       unsigned a = s[3];
       d[0] = static_cast<uint8_t>(s[0] * a / 255);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/bgi/graphics.h"
+#include "platform/devices/offer.h"
 #include "platform/dos/alloc.h"
 
 Make_Boton* Botones = nullptr;
@@ -23,6 +24,7 @@ uint8_t Push = 0;
 void* arrow = nullptr;
 
 void MAKE_BOT_raton_init();
+void MAKE_BOT_sec_init();
 
 void MAKE_BOT_init() {
   Libera_Memoria();
@@ -41,6 +43,7 @@ void MAKE_BOT_init() {
   farfree(arrow);
   arrow = nullptr;
   MAKE_BOT_raton_init();
+  MAKE_BOT_sec_init();
 }
 
 int P_Sec(int numero) {
@@ -56,6 +59,33 @@ void Libera_Memoria() {
   n_Botones_Secuencia = nullptr;
   Botones = nullptr;
   memoria_asignada = 0;
+  Ofrece_Secuencia(0);
+}
+
+void Ofrece_Secuencia(int Sec_num) {
+  if (!memoria_asignada || !Botones || !n_Botones_Secuencia || Sec_num < 1 ||
+      Sec_num > Secuencias + 1) {
+    pc::offer_none();
+    return;
+  }
+  pc::OfferedButton o[pc::kOfferMax];
+  const int primero = P_Sec(Sec_num - 1);
+  const int n = n_Botones_Secuencia[Sec_num - 1] < pc::kOfferMax ? n_Botones_Secuencia[Sec_num - 1]
+                                                                 : pc::kOfferMax;
+  for (int i = 0; i < n; ++i) {
+    const Make_Boton& b = Botones[primero + i];
+    // A circular button by the square around it.
+    if (b.Down < 0)
+      o[i] = {static_cast<int16_t>(b.Left - b.Right),
+              static_cast<int16_t>(b.Up - b.Right),
+              static_cast<int16_t>(b.Left + b.Right),
+              static_cast<int16_t>(b.Up + b.Right),
+              b.Isc,
+              b.Sc};
+    else
+      o[i] = {b.Left, b.Up, b.Right, b.Down, b.Isc, b.Sc};
+  }
+  pc::offer_buttons(o, n);
 }
 
 namespace {
@@ -191,6 +221,7 @@ void Imprime_Secuencia(int Sec_num) {
   if (!memoria_asignada || Sec_num < 1 || Sec_num > Secuencias + 1) return;
   const int primero = P_Sec(Sec_num - 1);
   for (int i = 0; i < n_Botones_Secuencia[Sec_num - 1]; ++i) Imprime_Boton(1, Botones[primero + i]);
+  Ofrece_Secuencia(Sec_num);
 }
 
 void Imprime_Bordes(int Sec_num, int Boton, int Color) {

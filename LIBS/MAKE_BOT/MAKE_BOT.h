@@ -47,6 +47,10 @@ void Imprime_Boton(int D_Bord, Make_Boton Bot_Imp);
 void Imprime_Boton_i(Make_Boton Bot_Imp);
 void Deprime_Image(Make_Boton Bot_Imp);
 void Imprime_Secuencia(int Sec_num);
+// Tells the platform the buttons the screen offers now: those of sequence Sec_num, or none for
+// a sequence the set does not hold (0). Drawing a sequence and waiting over it offer it, a
+// wait over no sequence and the set's release offer none.
+void Ofrece_Secuencia(int Sec_num);
 void Imprime_Bordes(int Sec_num, int Boton, int Color);
 
 // 1..n the button chosen; 0 a click outside every button; -1 an extended key that is no hot

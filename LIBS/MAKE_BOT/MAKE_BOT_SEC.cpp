@@ -9,6 +9,13 @@
 
 namespace {
 
+// True while Comprueba_Secuencia waits: its wait offers the sequence, any other wait no button.
+bool En_Secuencia = false;
+
+void Ofrece_Espera() {
+  if (!En_Secuencia) Ofrece_Secuencia(0);
+}
+
 struct Lectura {
   uint8_t Que;  // 0 none, 1 right only, 2 left only, 3 both
   int16_t x, y;
@@ -74,6 +81,8 @@ void Pulsa_y_Suelta(const Make_Boton& b, bool con_raton) {
 
 }  // namespace
 
+void MAKE_BOT_sec_init() { En_Secuencia = false; }
+
 // Frames 1, 1, 2, 2, 3, 3, 4, 4, 4, 3, 3, 2, 2, then again from the second 1: step 0 is the
 // first drawing of a wait and step 14 comes back to it.
 int Avanza_Vez_Raton(uint8_t& Vez_Raton) {
@@ -88,6 +97,7 @@ int Avanza_Vez_Raton(uint8_t& Vez_Raton) {
 }
 
 int Espera_Tecla_o_Raton() {
+  Ofrece_Espera();
   if (PunteroRaton != 100) return Espera_TeclaRaton();
   if (raton) desactiva_raton();
   uint8_t Vez_Raton = 0;
@@ -114,6 +124,7 @@ int Espera_Tecla_o_Raton() {
 }
 
 int Espera_TeclaRaton() {
+  Ofrece_Espera();
   if (!raton) {
     while (!Tecla_Esperando()) {
     }
@@ -143,7 +154,11 @@ int Comprueba_Secuencia(int Sec_num) {
   const int primero = P_Sec(Sec_num - 1);
   const int n = n_Botones_Secuencia[Sec_num - 1];
 
-  if (Espera_Tecla_o_Raton() == 0) {
+  Ofrece_Secuencia(Sec_num);
+  En_Secuencia = true;
+  const int Que = Espera_Tecla_o_Raton();
+  En_Secuencia = false;
+  if (Que == 0) {
     const int key = getch();
     const int key2 = key == 0 ? getch() : 0;
     if (key < 128) {

@@ -100,11 +100,13 @@ struct Resampler::State {
 
   // Every output whose filter the input now covers (or all owed, at the end).
   void produce(std::vector<float>& out, bool end) {
-    const uint64_t owed = end ? static_cast<uint64_t>(std::llround(in_total / step)) : UINT64_MAX;
+    const uint64_t owed =
+        end ? static_cast<uint64_t>(std::llround(static_cast<double>(in_total) / step))
+            : UINT64_MAX;
     const int64_t base = static_cast<int64_t>(in_base);
     const int64_t total = static_cast<int64_t>(in_total);
     while (out_done < owed) {
-      const double pos = out_done * step;  // the output's place in the input
+      const double pos = static_cast<double>(out_done) * step;  // the output's place in the input
       const int64_t centre = static_cast<int64_t>(std::floor(pos));
       if (!end && centre + half >= total) break;
       // The taps share one phase, between two rows of the kernel.
@@ -129,7 +131,8 @@ struct Resampler::State {
       ++out_done;
     }
     // Drop the input no later output reaches.
-    const int64_t keep_from = static_cast<int64_t>(std::floor(out_done * step)) - half;
+    const int64_t keep_from =
+        static_cast<int64_t>(std::floor(static_cast<double>(out_done) * step)) - half;
     if (keep_from > base) {
       const size_t drop = std::min(in.size(), static_cast<size_t>(keep_from - base));
       in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(drop));
@@ -179,7 +182,8 @@ void Resampler::flush(std::vector<float>& out) {
 
 double Resampler::delay() const {
   if (!state_) return 0;
-  return std::max(0.0, state_->in_total / state_->step - static_cast<double>(state_->out_done));
+  return std::max(0.0, static_cast<double>(state_->in_total) / state_->step -
+                           static_cast<double>(state_->out_done));
 }
 
 double Resampler::latency() const {

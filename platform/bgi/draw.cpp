@@ -6,6 +6,7 @@
 
 #include "platform/bgi/graphics.h"
 #include "platform/bgi/private/kernel.h"
+#include "platform/devices/offer.h"
 #include "platform/devices/vga/vga.h"
 
 using bgi::state;
@@ -172,6 +173,7 @@ void bar(int left, int top, int right, int bottom) {
   if (top > bottom) std::swap(top, bottom);
   for (int y = std::max(top, 0); y <= std::min(bottom, bgi::kMaxY); ++y)
     bgi::fill_span(y, left, right);
+  pc::offer_fill(std::min(left, right), top, std::max(left, right), bottom);
   bgi::touched();
 }
 

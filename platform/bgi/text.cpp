@@ -12,6 +12,7 @@
 #include "platform/bgi/graphics.h"
 #include "platform/bgi/private/kernel.h"
 #include "platform/bgi/small_font.h"
+#include "platform/devices/offer.h"
 
 using bgi::state;
 
@@ -163,6 +164,7 @@ void outtextxy(int x, int y, const char* textstring) {
   int x0 = x - (t.horiz == CENTER_TEXT ? bw / 2 : t.horiz == RIGHT_TEXT ? bw : 0);
   int y0 = y - (t.vert == CENTER_TEXT ? bh / 2 : t.vert == BOTTOM_TEXT ? bh : 0);
   draw_text(x0, y0, textstring, k, w);
+  pc::offer_text(x0, y0, x0 + bw - 1, y0 + bh - 1, textstring);
   bgi::touched();
 }
 

@@ -4,6 +4,8 @@
 #include "platform/bios/bios_data.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/devices/offer.h"
+#include "platform/devices/synth/synth.h"
 #include "platform/devices/vga/vga.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/rtl.h"
@@ -69,8 +71,35 @@ void picture(Snapshot& out) {
   mouse_overlay(out);
 }
 
+std::vector<ScreenButton> screen_buttons() {
+  std::vector<ScreenButton> out;
+  for (int i = 0; i < offered_count(); ++i) {
+    const OfferedButton b = offered_button(i);
+    const uint16_t key = b.key_char   ? key_for_char(b.key_char)
+                         : b.key_scan ? key_word(b.key_scan, 0)
+                                      : 0;
+    out.push_back({b.left, b.up, b.right, b.down, key});
+  }
+  return out;
+}
+
+void name_pointed() {
+  int x, y;
+  pointer_position(x, y);
+  for (int i = 0; i < offered_count(); ++i) {
+    const OfferedButton b = offered_button(i);
+    if (x < b.left || x > b.right || y < b.up || y > b.down) continue;
+    const std::string label = offered_label(i);
+    if (!label.empty()) synth_say(label);
+    return;
+  }
+}
+
 void audio_pull(float* out, size_t n, int rate) { audio::pull(out, n, rate); }
 
-void reset() { g_quit_requests = 0; }
+void reset() {
+  g_quit_requests = 0;
+  offer_reset();
+}
 
 }  // namespace pc::door

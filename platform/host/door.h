@@ -5,12 +5,14 @@
 //
 // In: key presses and releases (PC key words, see pc_keys.h), typed characters, the pointer
 // and its buttons, the user's request to end. Out: the picture with the mouse driver's pointer
-// drawn over it, and the sound the host pulls.
+// drawn over it, the buttons the screen offers (and their names, spoken on request), and the
+// sound the host pulls.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/devices/vga/snapshot.h"
 
@@ -52,13 +54,28 @@ bool quit_requested();
 // The picture as the display shows it now, the mouse driver's pointer over it.
 void picture(Snapshot& out);
 
+// A button the program's screen offers: its rectangle (both corners included) and the key it
+// stands for (a PC key word; 0 when only a click chooses it).
+struct ScreenButton {
+  int left, up, right, down;
+  uint16_t key_word;
+};
+// The buttons the screen offers now, as the program's button toolkit told them, in the order a
+// click takes them; none while it offers none (text mode, a picture shown, a message waiting
+// for any key).
+std::vector<ScreenButton> screen_buttons();
+// The synthesiser on the line, when there is one, says the label of the offered button under
+// the pointer (what the screen wrote on it), cutting what it was saying; nothing is said over
+// no button or one without a label.
+void name_pointed();
+
 // The sound the PC makes: n samples at rate Hz, mono, -1 ... 1. The host calls it for every
 // stretch of output (a window from its audio callback, headless from its virtual clock); the
 // timer's ticks that fall in those samples run first. out null: the host has no sound card and
 // takes the time alone (the ticks run, the samples are never made).
 void audio_pull(float* out, size_t n, int rate);
 
-// Back to no request (the machine's power-on).
+// Back to no request and no button offered (the machine's power-on).
 void reset();
 
 }  // namespace pc::door

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/devices/vga/snapshot.h"
 #include "platform/host/door.h"
 #include "platform/host/pc_keys.h"
 
@@ -75,12 +76,12 @@ class DoorOutput final : public PadOutput {
   uint8_t pointer_buttons_held() override { return door::pointer_buttons_held(); }
   void pointer_buttons(uint8_t held) override { door::pointer_buttons(held); }
   std::vector<PadRect> screen_buttons() override {
-    door::picture(snap_);
-    return pad_screen_buttons(snap_);
+    std::vector<PadRect> out;
+    for (const door::ScreenButton& b : door::screen_buttons())
+      out.push_back({b.left, b.up, b.right, b.down});
+    return out;
   }
-
- private:
-  pc::Snapshot snap_;
+  void name_pointed() override { door::name_pointed(); }
 };
 
 }  // namespace
@@ -246,6 +247,7 @@ void Gamepad::hop(int dx, int dy) {
     out_->pointer_move(to->x, to->y);
     px_ = static_cast<float>(to->x) + 0.5f, py_ = static_cast<float>(to->y) + 0.5f;
     out_->pointer_position(shown_x_, shown_y_);
+    out_->name_pointed();
   }
 }
 

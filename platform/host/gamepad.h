@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/host/pad_screens.h"
+#include "platform/host/pad_hop.h"
 
 namespace host {
 
@@ -39,8 +39,10 @@ class PadOutput {
   virtual void pointer_move(int x, int y) = 0;
   virtual uint8_t pointer_buttons_held() = 0;
   virtual void pointer_buttons(uint8_t held) = 0;
-  // The buttons of the screen shown now (pad_screen_buttons of the picture).
+  // The buttons the screen offers now (the door's screen_buttons).
   virtual std::vector<PadRect> screen_buttons() = 0;
+  // A hop landed: the button under the pointer named (the door's name_pointed).
+  virtual void name_pointed() {}
 };
 
 // The PC's door (door.h).

@@ -121,7 +121,7 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       value = a.substr(eq + 1);
       inline_value = true;
     }
-    static const char* kWithValue[] = {
+    static const char* const kWithValue[] = {
         "--cd",      "--cd-drive",   "--drive",      "--script",  "--audio-out",
         "--printer", "--dos-runner", "--win-runner", "--xms-kb",  "--sound-card",
         "--scale",   "--dos-path",   "--speak-cmd",  "--renderer"};
@@ -159,7 +159,7 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
     else if (name == "--audio-out")
       c.audio_out = absolute(value, cwd);
     else if (name == "--printer")
-      c.printer = value.rfind("|", 0) == 0 ? value : absolute(value, cwd);
+      c.printer = value.rfind('|', 0) == 0 ? value : absolute(value, cwd);
     else if (name == "--dos-runner") {
       c.dos_runner = value;
       c.dos_runner_given = true;

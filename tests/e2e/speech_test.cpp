@@ -105,6 +105,34 @@ TEST_F(Speech, LeavesTheScreensAndTheConsoleAsTheyAreWithoutIt) {
   EXPECT_FALSE(spoken_texts(log).empty());
 }
 
+TEST_F(Speech, AHopNamesTheButtonItLandsOnAsTheScreenWroteIt) {
+  // From "    Salir" up and left, up onto the comment's arrow (no text on it: nothing said) and
+  // back; into the options dialog, whose buttons are named by what it wrote on them.
+  e2e::Run r =
+      run("pad stick 100 100 120\n"
+          "pad hop up\n"
+          "pad hop left\n"
+          "pad hop up\n"
+          "pad hop right\n"
+          "pad hop right\n"
+          "pad a\n"
+          "pad hop up\n"
+          "pad hop left\n"
+          "pad hop left\n"
+          "pad hop up\n"
+          "key alt+c\nkey alt+s\n",
+          {"--speak-cmd", recorder + " " + log + " 0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> said;
+  for (const Spoken& s : read_spoken(log))
+    if (s.what == "said") said.push_back(s.text);
+  EXPECT_EQ(said, (std::vector<std::string>{"PROGRAMA 1",  // the list as it first shows
+                                            "Configurar", "Instalar", "Instalar", "Configurar",
+                                            "Configurar",  // the dialog's own title
+                                            "Cancelar", "Salvar", "Anterior",
+                                            "Imprimir icono actual sin incluir los comentarios."}));
+}
+
 TEST_F(Speech, AVoiceThatIsNotInstalledIsNamedOnceAndTheProgramGoesOn) {
   e2e::Run r = run(kWalk, {"--speak", "--speak-cmd", "zumbel-no-such-voice -v es"});
   EXPECT_EQ(r.status, 0);

@@ -11,6 +11,7 @@ namespace pc {
 namespace {
 
 std::string g_line;  // code page 850, up to kSynthLineMax
+bool g_on = false;   // a synthesiser is on the line
 
 void receive(uint8_t byte) {
   switch (byte) {
@@ -41,10 +42,19 @@ void synth_install(const std::string& command, bool lockstep) {
   }
   voice::start(words, lockstep);
   serial_attach(receive);
+  g_on = true;
+}
+
+void synth_say(const std::string& text) {
+  if (!g_on) return;
+  receive(kSynthFlush);
+  for (char c : text) receive(static_cast<uint8_t>(c));
+  receive(kSynthSpeak);
 }
 
 void synth_shutdown() {
   serial_attach(nullptr);
+  g_on = false;
   voice::stop();
   g_line.clear();
 }

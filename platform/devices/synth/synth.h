@@ -22,6 +22,10 @@ constexpr size_t kSynthLineMax = 4096;
 // blanks (no shell). A command that is not on the host's PATH is named on standard error and
 // the line stays empty. lockstep: see voice.h (headless runs).
 void synth_install(const std::string& command, bool lockstep);
+// Stops what is being spoken and says text (code page 850), as the program's CAN, text and CR
+// would; nothing when no synthesiser is on the line. The door's naming of what is under the
+// pointer.
+void synth_say(const std::string& text);
 // Ends what is being spoken and the voice's thread.
 void synth_shutdown();
 
