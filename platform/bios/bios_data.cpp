@@ -4,7 +4,7 @@
 
 #include "platform/bios/dos.h"
 #include "platform/bios/interrupts.h"
-#include "platform/machine/machine.h"
+#include "platform/clock/clock.h"
 
 namespace pc {
 namespace {

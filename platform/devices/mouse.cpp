@@ -5,8 +5,8 @@
 
 #include "platform/bios/bios_data.h"
 #include "platform/bios/interrupts.h"
+#include "platform/clock/clock.h"
 #include "platform/devices/vga/vga.h"
-#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/bios/interrupts.h"
 #include "platform/devices/printer_text.h"
 #include "platform/dos/dosio.h"
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {

@@ -12,7 +12,6 @@
 
 #include "platform/dos/cp850.h"
 #include "platform/dos/isocache.h"
-#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -202,7 +201,7 @@ bool drive_map_image(char letter, const std::string& image_path, std::string* wh
   return true;
 }
 
-void drives_setup(const MachineConfig& config) {
+void drives_setup(const DriveConfig& config) {
   drives_clear();
   bool have_c = false;
   for (const auto& [letter, dir] : config.drives) {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dosfs.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/isofs.h"
-#include "platform/machine/machine.h"
 
 namespace dos {
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -12,15 +13,41 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios/bios_data.h"
+#include "platform/clock/clock.h"
+#include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/dosfs.h"
-#include "platform/host/host.h"
-#include "platform/machine/children.h"
-#include "platform/machine/host_process.h"
-#include "platform/machine/machine.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {
+
+ChildRunners g_runners;
+
+// The child in wait mode: standard input /dev/null, its standard output and error shown on the
+// console (console_write_host). In a window the display and the host's events go on meanwhile;
+// keys typed then were the child's and are dropped afterwards. A request to end (window closed,
+// SIGTERM) ends the child with SIGTERM; the program sees the request at its next wait. Its exit
+// status (128 + the signal that ended it), or -1 when it could not be started (*err its errno).
+int child_run(const HostChild& child, int* err) {
+  const bool window = machine_in_window();
+  HostWatch watch;
+  watch.output = [](int, const char* bytes, size_t n) { console_write_host(bytes, n); };
+  // Headless, nothing else needs us: a look waits on the child's output. In a window the host's
+  // time passing paces the looks.
+  watch.poll_ms = window ? 0 : 50;
+  watch.look = [window] {
+    const bool end = machine_booted() && machine_end_requested();
+    if (window) machine_pass_time(10);
+    return end ? SIGTERM : 0;
+  };
+  const int status = host_run(child, watch, err);
+  if (status < 0) return -1;
+  if (window)
+    while (!kbd_empty()) kbd_pop();
+  return host_exit_status(status);
+}
 
 // DOS hands a child at most 126 characters of command tail (its length byte and the CR fill
 // the rest of the 128 bytes).
@@ -85,7 +112,7 @@ std::vector<std::string> child_environment() {
   env.push_back("ZUMBEL_CWD=" + cp850::to_utf8(dos_full_current_dir(dos_current_drive())));
   // A runner with a window of its own opens it over zumbel's (dosbox-runner centres DOSBox's).
   int x = 0, y = 0, w = 0, h = 0;
-  if (machine_booted() && machine_backend().window_area(x, y, w, h))
+  if (machine_window_area(x, y, w, h))
     env.push_back("ZUMBEL_WINDOW=" + std::to_string(x) + "," + std::to_string(y) + "," +
                   std::to_string(w) + "," + std::to_string(h));
   return env;
@@ -153,6 +180,8 @@ ProgramKind program_kind(const char* host_path, bool com_name) {
   return com_name ? ProgramKind::Dos : ProgramKind::NotProgram;
 }
 
+void process_setup(const ChildRunners& runners) { g_runners = runners; }
+
 }  // namespace pc
 
 int spawnl(int mode, const char* path, const char* arg0, ...) {
@@ -189,7 +218,7 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
     child.file = host;
     child.argv.push_back(arg0 ? cp850::to_utf8(arg0) : host.substr(host.rfind('/') + 1));
   } else if (kind == ProgramKind::Dos || kind == ProgramKind::Windows) {
-    const MachineConfig& c = machine_config();
+    const ChildRunners& c = g_runners;
     const bool dos = kind == ProgramKind::Dos;
     std::vector<std::string> runner = runner_words(dos ? c.dos_runner : c.win_runner,
                                                    dos ? c.dos_runner_given : c.win_runner_given);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/devices/vga/snapshot.h"
 #include "platform/host/door.h"
 #include "platform/host/pc_keys.h"
-#include "platform/host/snapshot.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/host/snapshot.h"
+#include "platform/devices/vga/snapshot.h"
 
 namespace host {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/machine/host_defaults.h"
 #include "platform/machine/hostopts.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/signals.h"
+#include "platform/posix/signals.h"
 #ifdef ZUMBEL_HAVE_SDL
 #include "platform/host/sdl/sdl_backend.h"
 #endif

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {

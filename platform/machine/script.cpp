@@ -12,7 +12,7 @@
 #include "platform/host/door.h"
 #include "platform/host/pc_keys.h"
 #include "platform/machine/screenshot.h"
-#include "platform/machine/signals.h"
+#include "platform/posix/signals.h"
 
 namespace pc {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/bios/textscreen.h"
 #include "platform/dos/dir.h"
 #include "platform/dos/dosio.h"
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 #include "test_machine.h"
 
 using namespace testing_support;

@@ -5,7 +5,7 @@
 #include "platform/devices/serial.h"
 #include "platform/devices/synth/private/voice.h"
 #include "platform/dos/cp850.h"
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/devices/vga/snapshot.h"
 #include "platform/host/door.h"
 #include "platform/host/sdl/render_choice.h"
 #include "platform/host/sdl/sdl_audio.h"

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc::voice {
 namespace {

@@ -1,7 +1,9 @@
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 extern char** environ;
 
@@ -100,6 +103,11 @@ pid_t host_start(const HostChild& child, int* err) {
     }
     for (int i = 0; i < 3 && ok; ++i) ok = ::dup2(high[i], i) == i;
     if (ok && !child.cwd.empty()) ok = ::chdir(child.cwd.c_str()) == 0;
+    if (ok && child.file_size_limit) {
+      const rlimit rl{static_cast<rlim_t>(child.file_size_limit),
+                      static_cast<rlim_t>(child.file_size_limit)};
+      ok = ::setrlimit(RLIMIT_FSIZE, &rl) == 0;
+    }
     if (ok) {
       if (report[1] > 3) ::close_range(3, static_cast<unsigned>(report[1]) - 1, 0);
       ::close_range(static_cast<unsigned>(report[1]) + 1, ~0u, 0);
@@ -124,13 +132,98 @@ pid_t host_start(const HostChild& child, int* err) {
   while (r < 0 && errno == EINTR);
   ::close(report[0]);
   if (r == static_cast<ssize_t>(sizeof e)) {
-    int st;
-    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-    }
+    host_wait(pid);
     *err = e;
     return -1;
   }
   return pid;
+}
+
+int host_wait(pid_t pid) {
+  int st = 0;
+  while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  return st;
+}
+
+namespace {
+
+// Hands over what a pipe holds, without waiting; closes it (fd -1) at its end.
+void take_output(int& fd, int stream, const HostWatch& watch) {
+  char buf[65536];
+  while (fd >= 0) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      if (watch.output) watch.output(stream, buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+}  // namespace
+
+int host_run(HostChild child, const HostWatch& watch, int* err) {
+  *err = 0;
+  int out[2], errs[2] = {-1, -1};
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    *err = errno;
+    return -1;
+  }
+  if (watch.separate_err && ::pipe2(errs, O_CLOEXEC) != 0) {
+    *err = errno;
+    ::close(out[0]);
+    ::close(out[1]);
+    return -1;
+  }
+  child.stdout_fd = out[1];
+  child.stderr_fd = watch.separate_err ? errs[1] : out[1];
+  const pid_t pid = host_start(child, err);
+  ::close(out[1]);
+  if (errs[1] >= 0) ::close(errs[1]);
+  int fds[2] = {out[0], errs[0]};
+  if (pid < 0) {
+    for (int fd : fds)
+      if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  for (int fd : fds)
+    if (fd >= 0) ::fcntl(fd, F_SETFL, O_NONBLOCK);
+
+  bool signalled = false;
+  int status = 0;
+  for (;;) {
+    pollfd p[2];
+    nfds_t n = 0;
+    for (int fd : fds)
+      if (fd >= 0) p[n++] = pollfd{fd, POLLIN, 0};
+    ::poll(p, n, watch.poll_ms);
+    for (int i = 0; i < 2; ++i) take_output(fds[i], i + 1, watch);
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno == ECHILD)) break;
+    // The look goes on after the signal: it may be what paces the loop (a window's time).
+    const int sig = watch.look ? watch.look() : 0;
+    if (sig && !signalled) {
+      ::kill(-pid, sig);
+      ::kill(pid, sig);
+      signalled = true;
+    }
+  }
+  // A child that left a grandchild holding the pipes is not waited for beyond its own end.
+  for (int i = 0; i < 2; ++i) {
+    take_output(fds[i], i + 1, watch);
+    if (fds[i] >= 0) ::close(fds[i]);
+  }
+  return status;
+}
+
+int host_exit_status(int st) {
+  if (WIFEXITED(st)) return WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
+  return 0;
 }
 
 }  // namespace pc
