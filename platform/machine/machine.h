@@ -33,8 +33,8 @@ struct MachineConfig : DriveConfig, ChildRunners {
   bool speak = false;
   std::string speak_cmd = "espeak-ng -v es";
   std::string dos_path = "Z:\\";  // the DOS environment's PATH
-  std::string demo_cd;   // the demo CD beside the binary, "" when there is none
-  std::string end_note;  // a line for standard error when the program has ended
+  std::string demo_cd;            // the demo CD beside the binary, "" when there is none
+  std::string end_note;           // a line for standard error when the program has ended
   unsigned xms_kb = 16384;
   bool sound_blaster = true;
   bool parallel_dac = false;  // --sound-card lpt: the DAC on LPT1, chosen in the DOS environment
