@@ -66,7 +66,8 @@ bool is_picture_ext(const std::string& e) {
 struct Survey {
   const Item* description = nullptr;
   int rank = 100;
-  std::vector<const Item*> exes, installers, zips, arjs, pictures;
+  std::vector<const Item*> exes, installers, pictures;
+  std::vector<const Item*> archives, zips, arjs;  // archives: of every kind
   std::vector<const Item*> dirs;
 };
 
@@ -82,8 +83,10 @@ Survey survey(const std::vector<Item>& items) {
     if (r >= 0 && r < s.rank) s.description = &it, s.rank = r;
     if (is_exe_ext(e))
       (is_installer(upper(stem_of(it.name))) ? s.installers : s.exes).push_back(&it);
-    if (e == ".ZIP") s.zips.push_back(&it);
-    if (e == ".ARJ") s.arjs.push_back(&it);
+    const ArchiveKind k = archive_kind_by_name(it.name);
+    if (k != ArchiveKind::None) s.archives.push_back(&it);
+    if (k == ArchiveKind::Zip) s.zips.push_back(&it);
+    if (k == ArchiveKind::Arj) s.arjs.push_back(&it);
     if (is_picture_ext(e)) s.pictures.push_back(&it);
   }
   return s;
@@ -137,12 +140,18 @@ std::string scratch(ScanContext& ctx) {
 }
 
 // Unpacks an archive for its description and executables; reports it when it cannot be read.
-// Returns the directory that holds what it unpacked (its one top directory when it has one).
+// Returns the scratch directory that holds what it unpacked, empty when it could not.
 std::string open_archive(const Item& a, const std::string& rel, ScanContext& ctx) {
   std::string dir = scratch(ctx);
+  UnpackOptions options;
+  const std::string where = join(rel, a.name);
+  options.left_out = [&](const std::string& name, const std::string& what) {
+    ctx.report->skipped.push_back(
+        {where + "/" + name, what == "link" ? "a link in the archive (not made)"
+                                            : "neither a file nor a directory (not made)"});
+  };
   try {
-    unpack_archive(ext_of(a.name) == ".ARJ" ? ArchiveKind::Arj : ArchiveKind::Zip, a.path.string(),
-                   dir, ctx.limits);
+    unpack_archive(a.path.string(), dir, ctx.limits, options);
   } catch (const Error& err) {
     ctx.report->archives.push_back({join(rel, a.name), err.what()});
     std::error_code ec;
@@ -168,6 +177,36 @@ void gather(Facts& f, const Survey& s, const std::string& dir_name, const std::s
   if (f.picture.empty() && !s.pictures.empty()) {
     f.picture = s.pictures[0]->path;
     f.picture_rel = join(rel, s.pictures[0]->name);
+  }
+}
+
+// What an archive and its directory kept a program's facts in: the scratch directories to
+// remove, and the items listed there (alive until the program is taken).
+struct Opened {
+  std::vector<std::string> dirs;
+  std::vector<std::vector<Item>> held;
+};
+
+// Gathers from an unpacked archive (down its lone top directories); an archive inside it is
+// opened in turn when the facts are still missing, one level deep only.
+void look_into(const std::string& dir, const std::string& where, const std::string& name, Facts& f,
+               Opened& o, int nest, ScanContext& ctx) {
+  o.dirs.push_back(dir);
+  fs::path look = dir;
+  for (int depth = 0; depth < 3; ++depth) {
+    o.held.push_back(list_dir(look, where, ctx));
+    Survey s = survey(o.held.back());
+    gather(f, s, name, where);
+    if (nest == 0 && s.exes.empty())
+      for (const Item* inner : s.archives) {
+        if (f.desc && f.exe) break;
+        std::string d = open_archive(*inner, where, ctx);
+        if (!d.empty()) look_into(d, join(where, inner->name), name, f, o, nest + 1, ctx);
+      }
+    if (s.dirs.size() == 1 && s.exes.empty() && !s.description)
+      look = s.dirs[0]->path;
+    else
+      break;
   }
 }
 
@@ -214,33 +253,29 @@ void take_directory(const fs::path& dir, const std::string& rel, std::vector<Ite
   if (f.installer) {
     e.method = InstallMethod::Own;
     e.n_install = dos_stem(f.installer->dos);
-  } else if (s.exes.empty() && !s.zips.empty() && s.arjs.empty()) {
+  } else if (s.exes.empty() && s.archives.size() == s.zips.size() && !s.zips.empty()) {
     e.method = InstallMethod::Zip;
-  } else if (s.exes.empty() && s.arjs.empty() == false && s.zips.empty()) {
+  } else if (s.exes.empty() && s.archives.size() == s.arjs.size() && !s.arjs.empty()) {
     e.method = InstallMethod::Arj;
   }
   // A program packed in its directory: its archives tell what the directory does not.
-  std::vector<std::string> opened;
-  std::vector<std::vector<Item>> held;  // keeps the unpacked items alive until take returns
-  held.reserve(8);
+  Opened opened;
+  std::vector<std::vector<Item>>& held = opened.held;
   if (s.exes.empty()) {
-    std::vector<const Item*> archives = s.zips;
-    archives.insert(archives.end(), s.arjs.begin(), s.arjs.end());
-    for (const Item* a : archives) {
+    for (const Item* a : s.archives) {
       if (f.desc && f.exe) break;
       std::string dir_a = open_archive(*a, rel, ctx);
-      if (dir_a.empty()) continue;
-      opened.push_back(dir_a);
-      fs::path look = dir_a;
-      for (int depth = 0; depth < 3; ++depth) {
-        held.push_back(list_dir(look, join(rel, a->name), ctx));
-        Survey sa = survey(held.back());
-        gather(f, sa, name, join(rel, a->name));
-        if (sa.dirs.size() == 1 && sa.exes.empty() && !sa.description)
-          look = sa.dirs[0]->path;
-        else
-          break;
-      }
+      if (!dir_a.empty()) look_into(dir_a, join(rel, a->name), name, f, opened, 0, ctx);
+    }
+  } else if (!f.desc && f.exe && ext_of(f.exe->name) == ".EXE" &&
+             archive_kind_of_file(f.exe->path.string()) != ArchiveKind::None) {
+    // A self-extractor: the archive after its stub describes the program.
+    std::string dir_a = open_archive(*f.exe, rel, ctx);
+    if (!dir_a.empty()) {
+      Facts inner;
+      look_into(dir_a, join(rel, f.exe->name), name, inner, opened, 0, ctx);
+      f.desc = inner.desc;
+      if (f.picture.empty()) f.picture = inner.picture, f.picture_rel = inner.picture_rel;
     }
   }
   // A screenshot kept in a subdirectory (SHOTS\, IMAGES\) serves too.
@@ -257,7 +292,7 @@ void take_directory(const fs::path& dir, const std::string& rel, std::vector<Ite
   finish(found, f, name, ctx);
   found.top = std::move(items);
   take(found);
-  for (const std::string& d : opened) {
+  for (const std::string& d : opened.dirs) {
     std::error_code ec;
     fs::remove_all(d, ec);
   }
@@ -271,26 +306,22 @@ void take_archive(const Item& a, const std::string& rel, ScanContext& ctx,
   e.rel = join(rel, a.name);
   e.path = a.path.string();
   e.lone_archive = true;
-  e.method = ext_of(a.name) == ".ARJ" ? InstallMethod::Arj : InstallMethod::Zip;
+  // The catalog has install bits for ZIP and ARJ only: any other kind is copied as it is.
+  const ArchiveKind kind = archive_kind_by_name(a.name);
+  e.method = kind == ArchiveKind::Zip   ? InstallMethod::Zip
+             : kind == ArchiveKind::Arj ? InstallMethod::Arj
+                                        : InstallMethod::Xcopy;
   std::string dir = open_archive(a, rel, ctx);
   if (dir.empty()) return;  // reported: nothing to say about it
   Facts f;
-  std::vector<std::vector<Item>> held;
-  held.reserve(4);
-  fs::path look = dir;
-  for (int depth = 0; depth < 3; ++depth) {
-    held.push_back(list_dir(look, e.rel, ctx));
-    Survey s = survey(held.back());
-    gather(f, s, a.name, e.rel);
-    if (s.dirs.size() == 1 && s.exes.empty() && !s.description)
-      look = s.dirs[0]->path;
-    else
-      break;
-  }
+  Opened opened;
+  look_into(dir, e.rel, a.name, f, opened, 0, ctx);
   finish(found, f, a.name, ctx);
   take(found);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  for (const std::string& d : opened.dirs) {
+    std::error_code ec;
+    fs::remove_all(d, ec);
+  }
 }
 
 void walk(const fs::path& dir, const std::string& rel, int depth, ScanContext& ctx,
@@ -302,8 +333,7 @@ void walk(const fs::path& dir, const std::string& rel, int depth, ScanContext& c
   ++ctx.report->directories;
   std::vector<Item> items = list_dir(dir, rel, ctx);
   Survey s = survey(items);
-  bool program = !s.exes.empty() || !s.installers.empty() ||
-                 (s.description && (!s.zips.empty() || !s.arjs.empty()));
+  bool program = !s.exes.empty() || !s.installers.empty() || (s.description && !s.archives.empty());
   if (program) {
     for (const Item& it : items) ctx.report->files += !it.dir;
     take_directory(dir, rel, std::move(items), ctx, take);
@@ -312,8 +342,7 @@ void walk(const fs::path& dir, const std::string& rel, int depth, ScanContext& c
   for (const Item& it : items) {
     if (it.dir) continue;
     ++ctx.report->files;
-    std::string e = ext_of(it.name);
-    if (e == ".ZIP" || e == ".ARJ") take_archive(it, rel, ctx, take);
+    if (archive_kind_by_name(it.name) != ArchiveKind::None) take_archive(it, rel, ctx, take);
   }
   for (const Item& it : items)
     if (it.dir) walk(it.path, join(rel, it.name), depth + 1, ctx, take);

@@ -220,7 +220,7 @@ TEST(Scan, BadInputIsReportedAndPassedOverAndTheScanGoesOn) {
     const char* expected;  // in the report
   } cases[] = {
       {"damaged zip", [](const fs::path& s) { put(s / "MALO/MALO.ZIP", "PK\x03\x04 not really"); },
-       "", "archives not read: 1\n  MALO/MALO.ZIP: damaged or not an archive (unzip ended with 9"},
+       "", "archives not read: 1\n  MALO/MALO.ZIP: damaged"},
       {"damaged arj",
        [](const fs::path& s) { put(s / "MALO/MALO.ARJ", std::string("\x60\xEA garbage", 10)); }, "",
        "archives not read: 1\n  MALO/MALO.ARJ: damaged or not an archive"},
@@ -245,14 +245,14 @@ TEST(Scan, BadInputIsReportedAndPassedOverAndTheScanGoesOn) {
          fs::remove_all(s / "st");
        },
        "--max-unpack 1M",
-       "  BOMBA/BOMBA.ZIP: would unpack to 3145728 bytes, more than the limit of 1048576\n"},
+       "  BOMBA/BOMBA.ZIP: unpacks to more than 1048576 bytes, the limit (--max-unpack)\n"},
       {"too many files",
        [](const fs::path& s) {
          for (int i = 0; i < 5; ++i) put(s / ("st/F" + std::to_string(i) + ".TXT"), "x");
          archive(s / "st", s / "MUCHOS/MUCHOS.ZIP");
          fs::remove_all(s / "st");
        },
-       "--max-files 3", "  MUCHOS/MUCHOS.ZIP: holds 5 files, more than the limit of 3\n"},
+       "--max-files 3", "  MUCHOS/MUCHOS.ZIP: holds more than 3 files, the limit (--max-files)\n"},
       {"a member leaving its directory",
        [](const fs::path& s) { zip_with_name(s / "FUERA/FUERA.ZIP", "../../evil.txt"); }, "",
        "  FUERA/FUERA.ZIP: a member's name leaves its directory: ../../evil.txt\n"},
@@ -387,11 +387,12 @@ TEST(Scan, ScreenshotsOfEachFormatBecomeTheViewersPicture) {
 TEST(Scan, ASignalStopsTheScanAndLeavesNoScratchBehind) {
   cdtest::Scratch tmp;
   const fs::path src = tmp.dir / "src", bin = tmp.dir / "bin", scratch = tmp.dir / "t";
-  put(src / "JUEGO" / "JUEGO.ZIP", "PK\x03\x04 not read by the stand-in");
+  put(src / "JUEGO" / "JUEGO.ARJ", "not read by the stand-in");
   fs::create_directories(scratch);
-  // A stand-in unzip that says it has started and then takes its time.
-  put(bin / "unzip", "#!/bin/sh\necho $$ > " + q(tmp / "pid") + "\nexec sleep 30\n");
-  ::chmod((bin / "unzip").c_str(), 0755);
+  // A stand-in arj (the one archiver still run as a program) that says it has started and then
+  // takes its time.
+  put(bin / "arj", "#!/bin/sh\necho $$ > " + q(tmp / "pid") + "\nexec sleep 30\n");
+  ::chmod((bin / "arj").c_str(), 0755);
   const std::string cmd = "PATH=" + q(bin.string()) + ":\"$PATH\" TMPDIR=" + q(scratch.string()) +
                           " " + ZUMBEL_CD_TOOL + " scan " + q(src.string()) + " -o " +
                           q(tmp / "out") + " & p=$!; while [ ! -s " + q(tmp / "pid") +
