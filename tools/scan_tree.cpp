@@ -8,6 +8,7 @@
 #include "tools/atomic_file.h"
 #include "tools/dos_names.h"
 #include "tools/exe_header.h"
+#include "tools/scan_listing.h"
 #include "tools/scan_text.h"
 
 namespace cdtools {
@@ -111,26 +112,65 @@ const Item* main_exe(const Survey& s, const std::string& dir_name) {
   return best;
 }
 
-void describe(Entry& e, const Item& desc, const std::string& rel, ScanContext& ctx) {
-  std::ifstream in(desc.path, std::ios::binary);
-  std::string bytes(kDescriptionBytes, '\0');
+// A text file's lines (UTF-8), at most `limit` bytes of it; false when it cannot be read.
+bool text_lines(const Item& file, const std::string& rel, size_t limit,
+                std::vector<std::string>& lines, ScanContext& ctx) {
+  std::ifstream in(file.path, std::ios::binary);
+  std::string bytes(std::min<uint64_t>(limit, file.size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad() || (!in && in.gcount() == 0 && desc.size > 0)) {
-    ctx.report->skipped.push_back({join(rel, desc.name), "cannot be read"});
-    return;
+  if (in.bad() || (!in && in.gcount() == 0 && file.size > 0)) {
+    ctx.report->skipped.push_back({join(rel, file.name), "cannot be read"});
+    return false;
   }
   bytes.resize(static_cast<size_t>(in.gcount()));
   Encoding enc = detect_encoding(bytes);
   if (enc == Encoding::Unknown)
-    ctx.report->encodings.push_back({join(rel, desc.name), "its printable ASCII kept"});
-  std::vector<std::string> lines = clean_lines(bytes, enc);
+    ctx.report->encodings.push_back({join(rel, file.name), "its printable ASCII kept"});
+  lines = clean_lines(bytes, enc);
+  return true;
+}
+
+// The name and comment from a description's lines; laid out a line at a time for a FILE_ID.DIZ,
+// a DESC.SDI or a listing.
+void describe_lines(Entry& e, const std::vector<std::string>& lines, bool keep_lines) {
   std::string first = first_name_line(lines);
   if (first.empty()) return;
   e.described = true;
   e.name = first;
+  bool cut = false;
+  e.comment = comment_of(lines, fit_name(first, kNameField, &cut), keep_lines);
+}
+
+void describe(Entry& e, const Item& desc, const std::string& rel, ScanContext& ctx) {
+  std::vector<std::string> lines;
+  if (!text_lines(desc, rel, kDescriptionBytes, lines, ctx)) return;
+  const int rank = description_rank(upper(desc.name));
   // A README's first lines only: the rest is a manual.
-  if (description_rank(upper(desc.name)) >= 2 && lines.size() > 48) lines.resize(48);
-  e.comment = wrap_text(lines);
+  if (rank >= 2 && lines.size() > 48) lines.resize(48);
+  describe_lines(e, lines, rank < 2);
+}
+
+// The listings of a directory's items, merged in their order.
+Listing listings_of(const std::vector<Item>& items, const std::string& rel, ScanContext& ctx) {
+  std::vector<std::pair<int, Listing>> found;
+  for (const Item& it : items) {
+    ListingKind kind;
+    int rank;
+    if (it.dir || !listing_kind_of(it.name, &kind, &rank)) continue;
+    std::vector<std::string> lines;
+    if (text_lines(it, rel, 4 << 20, lines, ctx))
+      found.push_back({rank, parse_listing(kind, lines)});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  Listing all;
+  for (const auto& [rank, l] : found) merge_listing(all, l);
+  return all;
+}
+
+const std::vector<std::string>* listed(const Listing& l, const std::string& name) {
+  auto it = l.find(upper(name));
+  return it == l.end() ? nullptr : &it->second;
 }
 
 std::string scratch(ScanContext& ctx) {
@@ -210,9 +250,15 @@ void look_into(const std::string& dir, const std::string& where, const std::stri
   }
 }
 
-void finish(Found& found, Facts& f, const std::string& source_name, ScanContext& ctx) {
+// Its description: its own FILE_ID.DIZ or DESC.SDI, else what its directory's listing says of it,
+// else a README or LEEME.
+void finish(Found& found, Facts& f, const std::string& source_name,
+            const std::vector<std::string>* listing, ScanContext& ctx) {
   Entry& e = found.entry;
-  if (f.desc) describe(e, *f.desc, e.rel, ctx);
+  const bool own = f.desc && description_rank(upper(f.desc->name)) < 2;
+  if (own) describe(e, *f.desc, e.rel, ctx);
+  if (!e.described && listing) describe_lines(e, *listing, true);
+  if (!e.described && f.desc && !own) describe(e, *f.desc, e.rel, ctx);
   if (!e.described) {
     e.name = stem_of(source_name);
     ctx.report->undescribed.push_back(e.rel);
@@ -240,7 +286,8 @@ void finish(Found& found, Facts& f, const std::string& source_name, ScanContext&
 
 // A directory that is a program, with everything under it.
 void take_directory(const fs::path& dir, const std::string& rel, std::vector<Item> items,
-                    ScanContext& ctx, const std::function<void(Found&)>& take) {
+                    const std::vector<std::string>* listing, ScanContext& ctx,
+                    const std::function<void(Found&)>& take) {
   Found found;
   Entry& e = found.entry;
   e.rel = rel.empty() ? dir.filename().string() : rel;
@@ -289,7 +336,7 @@ void take_directory(const fs::path& dir, const std::string& rel, std::vector<Ite
         break;
       }
     }
-  finish(found, f, name, ctx);
+  finish(found, f, name, listing, ctx);
   found.top = std::move(items);
   take(found);
   for (const std::string& d : opened.dirs) {
@@ -299,8 +346,8 @@ void take_directory(const fs::path& dir, const std::string& rel, std::vector<Ite
 }
 
 // An archive standing alone: a program of its own, installed by unpacking it.
-void take_archive(const Item& a, const std::string& rel, ScanContext& ctx,
-                  const std::function<void(Found&)>& take) {
+void take_archive(const Item& a, const std::string& rel, const std::vector<std::string>* listing,
+                  ScanContext& ctx, const std::function<void(Found&)>& take) {
   Found found;
   Entry& e = found.entry;
   e.rel = join(rel, a.name);
@@ -316,7 +363,7 @@ void take_archive(const Item& a, const std::string& rel, ScanContext& ctx,
   Facts f;
   Opened opened;
   look_into(dir, e.rel, a.name, f, opened, 0, ctx);
-  finish(found, f, a.name, ctx);
+  finish(found, f, a.name, listing, ctx);
   take(found);
   for (const std::string& d : opened.dirs) {
     std::error_code ec;
@@ -324,7 +371,8 @@ void take_archive(const Item& a, const std::string& rel, ScanContext& ctx,
   }
 }
 
-void walk(const fs::path& dir, const std::string& rel, int depth, ScanContext& ctx,
+void walk(const fs::path& dir, const std::string& rel, int depth,
+          const std::vector<std::string>* listing, ScanContext& ctx,
           const std::function<void(Found&)>& take) {
   if (depth > kMaxDepth) {
     ctx.report->skipped.push_back({rel, "directories nested too deep"});
@@ -336,16 +384,18 @@ void walk(const fs::path& dir, const std::string& rel, int depth, ScanContext& c
   bool program = !s.exes.empty() || !s.installers.empty() || (s.description && !s.archives.empty());
   if (program) {
     for (const Item& it : items) ctx.report->files += !it.dir;
-    take_directory(dir, rel, std::move(items), ctx, take);
+    take_directory(dir, rel, std::move(items), listing, ctx, take);
     return;
   }
+  const Listing here = listings_of(items, rel, ctx);
   for (const Item& it : items) {
     if (it.dir) continue;
     ++ctx.report->files;
-    if (archive_kind_by_name(it.name) != ArchiveKind::None) take_archive(it, rel, ctx, take);
+    if (archive_kind_by_name(it.name) != ArchiveKind::None)
+      take_archive(it, rel, listed(here, it.name), ctx, take);
   }
   for (const Item& it : items)
-    if (it.dir) walk(it.path, join(rel, it.name), depth + 1, ctx, take);
+    if (it.dir) walk(it.path, join(rel, it.name), depth + 1, listed(here, it.name), ctx, take);
 }
 
 }  // namespace
@@ -412,7 +462,7 @@ std::vector<Item> list_dir(const fs::path& dir, const std::string& rel, ScanCont
 }
 
 void walk_source(ScanContext& ctx, const std::function<void(Found&)>& take) {
-  walk(ctx.root, "", 0, ctx, take);
+  walk(ctx.root, "", 0, nullptr, ctx, take);
 }
 
 }  // namespace cdtools
