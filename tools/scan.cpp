@@ -40,16 +40,48 @@ struct Scratch {
   }
 };
 
-// The progress line: on a terminal only, at most ten times a second.
+// About how many programs the walk will find: directories holding an executable (not looked
+// into further) and archives elsewhere. Only for the progress line.
+int estimate_entries(const fs::path& dir, int depth) {
+  int n = 0;
+  bool program = false;
+  std::vector<fs::path> dirs;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+      dirs.push_back(it->path());
+      continue;
+    }
+    std::string e = it->path().extension().string();
+    for (char& c : e) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (e == ".EXE" || e == ".COM" || e == ".BAT") program = true;
+    if (archive_kind_by_name(e) != ArchiveKind::None) ++n;
+  }
+  if (program) return 1;
+  if (depth < 24)
+    for (const fs::path& d : dirs) n += estimate_entries(d, depth + 1);
+  return n;
+}
+
+// The progress line: on a terminal only, at most ten times a second: entries done of about how
+// many, the rate, and the time left.
 class Progress {
  public:
-  explicit Progress(bool on) : on_(on && ::isatty(2)) {}
+  Progress(bool on, const fs::path& root) : on_(on && ::isatty(2)) {
+    if (on_) total_ = estimate_entries(root, 0);
+    start_ = std::chrono::steady_clock::now();
+  }
   void tick(const Report& r) {
     if (!on_) return;
     auto now = std::chrono::steady_clock::now();
     if (now < next_) return;
     next_ = now + std::chrono::milliseconds(100);
-    std::fprintf(stderr, "\rscanning: %d directories, %d entries ", r.directories, r.entries);
+    const double secs = std::chrono::duration<double>(now - start_).count();
+    const double rate = secs > 0 ? r.entries / secs : 0;
+    const int total = std::max(total_, r.entries);
+    std::fprintf(stderr, "\rscanning: %d of %d entries, %.0f/s, %.0f s left \033[K", r.entries,
+                 total, rate, rate > 0 ? (total - r.entries) / rate : 0.0);
     shown_ = true;
   }
   void done() {
@@ -59,6 +91,8 @@ class Progress {
  private:
   bool on_;
   bool shown_ = false;
+  int total_ = 0;
+  std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point next_{};
 };
 
@@ -166,9 +200,9 @@ int run_scan(const ScanOptions& opts) {
   std::map<std::string, std::vector<Entry>> catalogs;
   std::map<std::string, DosNames> dirs;  // per directory of programs on the CD
   DosNames images;
-  Progress progress(opts.progress);
+  Progress progress(opts.progress, ctx.root);
 
-  walk_source(ctx, [&](Found& f) {
+  walk_source(ctx, opts.jobs, [&](Found& f) {
     stop_if_interrupted();
     Entry& e = f.entry;
     const std::string parent = std::string(e.windows ? "WIN\\" : "") + category_dir(e.category);
@@ -211,8 +245,8 @@ int run_scan(const ScanOptions& opts) {
       fs::remove(f.path(), ec);
   const std::string title = opts.title.empty() ? title_of(opts.src) : opts.title;
   for (auto& [name, entries] : catalogs) {
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.name < b.name; });
     ojson doc;
     doc["Cabecera"] = {{"Nombre_del_Programa", heading(title, entries[0].category)},
                        {"Comentario_Inicial", heading(title, entries[0].category)},

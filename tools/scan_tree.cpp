@@ -9,6 +9,7 @@
 #include "tools/dos_names.h"
 #include "tools/exe_header.h"
 #include "tools/scan_listing.h"
+#include "tools/scan_pool.h"
 #include "tools/scan_text.h"
 
 namespace cdtools {
@@ -174,7 +175,7 @@ const std::vector<std::string>* listed(const Listing& l, const std::string& name
 }
 
 std::string scratch(ScanContext& ctx) {
-  fs::path p = ctx.temp / ("a" + std::to_string(++ctx.scratch_serial));
+  fs::path p = ctx.temp / (ctx.scratch_prefix + "a" + std::to_string(++ctx.scratch_serial));
   fs::create_directories(p);
   return p.string();
 }
@@ -284,10 +285,12 @@ void finish(Found& found, Facts& f, const std::string& source_name,
   e.category = ctx.table->classify(dir_words, words_of(text));
 }
 
+// A program found, and the scratch directories its facts lie in (removed once it is taken).
+using Emit = std::function<void(Found&, std::vector<std::string>&&)>;
+
 // A directory that is a program, with everything under it.
 void take_directory(const fs::path& dir, const std::string& rel, std::vector<Item> items,
-                    const std::vector<std::string>* listing, ScanContext& ctx,
-                    const std::function<void(Found&)>& take) {
+                    const std::vector<std::string>* listing, ScanContext& ctx, const Emit& emit) {
   Found found;
   Entry& e = found.entry;
   e.rel = rel.empty() ? dir.filename().string() : rel;
@@ -338,16 +341,12 @@ void take_directory(const fs::path& dir, const std::string& rel, std::vector<Ite
     }
   finish(found, f, name, listing, ctx);
   found.top = std::move(items);
-  take(found);
-  for (const std::string& d : opened.dirs) {
-    std::error_code ec;
-    fs::remove_all(d, ec);
-  }
+  emit(found, std::move(opened.dirs));
 }
 
 // An archive standing alone: a program of its own, installed by unpacking it.
 void take_archive(const Item& a, const std::string& rel, const std::vector<std::string>* listing,
-                  ScanContext& ctx, const std::function<void(Found&)>& take) {
+                  ScanContext& ctx, const Emit& emit) {
   Found found;
   Entry& e = found.entry;
   e.rel = join(rel, a.name);
@@ -364,16 +363,60 @@ void take_archive(const Item& a, const std::string& rel, const std::vector<std::
   Opened opened;
   look_into(dir, e.rel, a.name, f, opened, 0, ctx);
   finish(found, f, a.name, listing, ctx);
-  take(found);
-  for (const std::string& d : opened.dirs) {
-    std::error_code ec;
-    fs::remove_all(d, ec);
-  }
+  emit(found, std::move(opened.dirs));
+}
+
+void add_problems(Report& to, const Report& from) {
+  auto add = [](Problems& a, const Problems& b) { a.insert(a.end(), b.begin(), b.end()); };
+  to.undescribed.insert(to.undescribed.end(), from.undescribed.begin(), from.undescribed.end());
+  add(to.names_cut, from.names_cut);
+  add(to.archives, from.archives);
+  add(to.skipped, from.skipped);
+  add(to.renamed, from.renamed);
+  add(to.encodings, from.encodings);
+  add(to.pictures, from.pictures);
+}
+
+// The walk hands each program's work to the pool, and takes the programs in the walk's order.
+struct Walker {
+  ScanPool pool;
+  const std::function<void(Found&)>& take;
+  int serial = 0;
+};
+
+struct Task {
+  ScanContext ctx;
+  Report report;
+  std::vector<std::pair<Found, std::vector<std::string>>> out;
+};
+
+void spawn(Walker& w, ScanContext& ctx, std::function<void(ScanContext&, const Emit&)> run) {
+  auto task = std::make_shared<Task>();
+  task->ctx = ctx;
+  task->ctx.report = &task->report;
+  task->ctx.scratch_prefix = "t" + std::to_string(++w.serial) + "-";
+  task->ctx.scratch_serial = 0;
+  Report* main_report = ctx.report;
+  w.pool.submit(
+      [task, run] {
+        run(task->ctx, [&task](Found& f, std::vector<std::string>&& dirs) {
+          task->out.emplace_back(std::move(f), std::move(dirs));
+        });
+      },
+      [task, main_report, &w] {
+        add_problems(*main_report, task->report);
+        for (auto& [found, dirs] : task->out) {
+          w.take(found);
+          for (const std::string& d : dirs) {
+            std::error_code ec;
+            fs::remove_all(d, ec);
+          }
+        }
+      });
 }
 
 void walk(const fs::path& dir, const std::string& rel, int depth,
-          const std::vector<std::string>* listing, ScanContext& ctx,
-          const std::function<void(Found&)>& take) {
+          const std::vector<std::string>* listing, ScanContext& ctx, Walker& w) {
   if (depth > kMaxDepth) {
     ctx.report->skipped.push_back({rel, "directories nested too deep"});
     return;
@@ -384,18 +427,27 @@ void walk(const fs::path& dir, const std::string& rel, int depth,
   bool program = !s.exes.empty() || !s.installers.empty() || (s.description && !s.archives.empty());
   if (program) {
     for (const Item& it : items) ctx.report->files += !it.dir;
-    take_directory(dir, rel, std::move(items), listing, ctx, take);
+    auto held = std::make_shared<std::vector<Item>>(std::move(items));
+    auto said = listing ? std::make_shared<std::vector<std::string>>(*listing) : nullptr;
+    spawn(w, ctx, [dir, rel, held, said](ScanContext& c, const Emit& emit) {
+      take_directory(dir, rel, std::move(*held), said.get(), c, emit);
+    });
     return;
   }
   const Listing here = listings_of(items, rel, ctx);
   for (const Item& it : items) {
     if (it.dir) continue;
     ++ctx.report->files;
-    if (archive_kind_by_name(it.name) != ArchiveKind::None)
-      take_archive(it, rel, listed(here, it.name), ctx, take);
+    if (archive_kind_by_name(it.name) != ArchiveKind::None) {
+      const std::vector<std::string>* l = listed(here, it.name);
+      auto said = l ? std::make_shared<std::vector<std::string>>(*l) : nullptr;
+      spawn(w, ctx, [it, rel, said](ScanContext& c, const Emit& emit) {
+        take_archive(it, rel, said.get(), c, emit);
+      });
+    }
   }
   for (const Item& it : items)
-    if (it.dir) walk(it.path, join(rel, it.name), depth + 1, listed(here, it.name), ctx, take);
+    if (it.dir) walk(it.path, join(rel, it.name), depth + 1, listed(here, it.name), ctx, w);
 }
 
 }  // namespace
@@ -461,8 +513,10 @@ std::vector<Item> list_dir(const fs::path& dir, const std::string& rel, ScanCont
   return items;
 }
 
-void walk_source(ScanContext& ctx, const std::function<void(Found&)>& take) {
-  walk(ctx.root, "", 0, nullptr, ctx, take);
+void walk_source(ScanContext& ctx, int jobs, const std::function<void(Found&)>& take) {
+  Walker w{ScanPool(scan_jobs(jobs)), take};
+  walk(ctx.root, "", 0, nullptr, ctx, w);
+  w.pool.finish();
 }
 
 }  // namespace cdtools

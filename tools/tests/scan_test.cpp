@@ -405,3 +405,37 @@ TEST(Scan, ASignalStopsTheScanAndLeavesNoScratchBehind) {
   pid.erase(pid.find_last_not_of("\n") + 1);
   EXPECT_FALSE(fs::exists("/proc/" + pid)) << "the archiver still runs";
 }
+
+// However many threads work it out, a scan writes the same bytes.
+TEST(Scan, AnyNumberOfThreadsWritesTheSameCatalogsAndReport) {
+  if (!cdtest::have_program("zip") || !cdtest::have_program("arj")) GTEST_SKIP() << "no zip or arj";
+  cdtest::Scratch tmp;
+  make_collection(tmp / "src");
+  // Many programs in few directories, with problems to report, so that workers overtake each
+  // other.
+  for (int i = 0; i < 120; ++i) {
+    const std::string n = "P" + std::to_string(i);
+    put(tmp.dir / "src/VARIOS" / n / (n + ".EXE"), exe(i % 3 ? "MZ" : "PE"));
+    put(tmp.dir / "src/VARIOS" / n / "FILE_ID.DIZ", "Programa " + std::to_string(i % 40) + "\r\n");
+    if (i % 7 == 0) put(tmp.dir / "src/VARIOS" / (n + ".ZIP"), "PK\x03\x04 damaged");
+  }
+  auto strip = [](std::string report) {  // the line with the time and the paths
+    report.erase(0, report.find('\n') + 1);
+    return report.substr(0, report.rfind("catalogs:"));
+  };
+  Scan one = scan(tmp, tmp / "src", tmp / "one", "--build --jobs 1");
+  Scan many = scan(tmp, tmp / "src", tmp / "many", "--build --jobs 8");
+  ASSERT_EQ(one.run.status, 0) << one.run.err;
+  ASSERT_EQ(many.run.status, 0) << many.run.err;
+  EXPECT_EQ(strip(one.run.err), strip(many.run.err));
+  EXPECT_FALSE(has(many.run.err, "scanning:")) << "a progress line on a file";
+  size_t files = 0;
+  for (const auto& f : fs::recursive_directory_iterator(tmp.dir / "one")) {
+    if (!f.is_regular_file()) continue;
+    ++files;
+    const fs::path rel = f.path().lexically_relative(tmp.dir / "one");
+    EXPECT_EQ(cdtest::slurp(f.path().string()), cdtest::slurp((tmp.dir / "many" / rel).string()))
+        << rel;
+  }
+  EXPECT_GT(files, 120u);
+}
