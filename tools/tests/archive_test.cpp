@@ -20,7 +20,8 @@ using scantest::q;
 
 bool sh(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
 
-std::string le(uint32_t v, int bytes) {
+// Little-endian bytes of v (the fields here are all far below 4 GB).
+std::string le(uint64_t v, int bytes) {
   std::string s;
   for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
   return s;
@@ -29,14 +30,14 @@ std::string le(uint32_t v, int bytes) {
 // A RAR 4 archive of stored files: marker, main header, a file header and its bytes each, end.
 std::string rar_stored(const std::vector<std::pair<std::string, std::string>>& files) {
   auto block = [](const std::string& body) {  // body from HEAD_TYPE on
-    uint32_t crc =
+    const uint64_t crc =
         crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
     return le(crc & 0xFFFF, 2) + body;
   };
   std::string r = std::string("Rar!\x1A\x07\x00", 7);
   r += block(std::string("\x73", 1) + le(0, 2) + le(13, 2) + le(0, 2) + le(0, 4));
   for (const auto& [name, data] : files) {
-    uint32_t crc =
+    const uint64_t crc =
         crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
     std::string h = std::string("\x74", 1) + le(0x8000, 2) + le(32 + name.size(), 2) +
                     le(data.size(), 4) + le(data.size(), 4) + std::string(1, '\0') + le(crc, 4) +
@@ -147,8 +148,9 @@ TEST(Archive, EveryKindUnpacksItsFilesAndDirectories) {
     const fs::path a = tmp.dir / k.file;
     ASSERT_TRUE(k.make(tmp.dir / "src", a)) << k.what;
     fs::create_directories(tmp.dir / "out");
-    if (fs::path(k.file).extension() == ".EXE")
+    if (fs::path(k.file).extension() == ".EXE") {
       EXPECT_NE(cdtools::archive_kind_of_file(a.string()), cdtools::ArchiveKind::None) << k.what;
+    }
     try {
       cdtools::unpack_archive(a.string(), (tmp.dir / "out").string(), {});
     } catch (const cdtools::Error& e) {
