@@ -42,23 +42,8 @@ desempaca=$(dirname "$0")/../zumbel-unpack
   echo "Falta el programa zumbel-unpack de zumbel en este sistema."
   exit 2
 }
-lista=$(archivos "$patron") || exit 2
-dst=$(ruta_host "${destino:-.}" escribir) || exit 2
-[ -n "$lista" ] || {
-  echo "No se encuentra $patron"
-  exit 9
-}
-mkdir -p "$dst" || exit 2
-# One archive a line; the names are then found with globbing on, so it is off only to split.
-viejo=$IFS
-IFS='
-'
-set -f
-# shellcheck disable=SC2086 # split at line ends, on purpose
-set -- $lista
-IFS=$viejo
-set +f
-for f in "$@"; do
+un_zip() {
+  f=$1
   echo "Descomprimiendo ${f##*/}"
   en_zona "$desempaca" $planos "$f" || exit 50
   # The links and devices it left out, each with its line ("Se omite LNK: es un enlace").
@@ -69,4 +54,5 @@ for f in "$@"; do
     printf '%s\n' "$salida" | grep -v '^Se omite ' | tail -n 3
     exit "$estado"
   }
-done
+}
+cada_archivo "$patron" "$destino" 9 un_zip
