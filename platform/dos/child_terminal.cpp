@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+
 #include "platform/bios/textscreen.h"
 #include "platform/dos/cp850.h"
 
@@ -98,6 +100,17 @@ bool extended_key(uint8_t scan, VTermKey* k) {
 }  // namespace
 
 ChildTerminal::ChildTerminal() : s_(std::make_unique<State>()) {
+  // What the console wrote before the child (the banner) stays, and the child goes on below.
+  std::string seed;
+  for (int y = 0; y < kTextRows; ++y) {
+    std::string line;
+    for (int x = 0; x < kTextCols; ++x)
+      line += static_cast<char>(std::max<uint8_t>(text_cells()[y * kTextCols + x].ch, 0x20));
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) seed += "\x1b[" + std::to_string(y + 1) + ";1H" + cp850::to_utf8(line);
+  }
+  seed += "\x1b[" + std::to_string(text_cursor_y() + 1) + ";" +
+          std::to_string(text_cursor_x() + 1) + "H";
   s_->vt = vterm_new(kTextRows, kTextCols);
   vterm_set_utf8(s_->vt, 1);
   vterm_output_set_callback(s_->vt, on_output, s_.get());
@@ -106,7 +119,7 @@ ChildTerminal::ChildTerminal() : s_(std::make_unique<State>()) {
                                                  nullptr,   nullptr, nullptr,   nullptr};
   vterm_screen_set_callbacks(s_->screen, &callbacks, s_.get());
   vterm_screen_reset(s_->screen, 1);
-  text_clear();
+  output(seed.data(), seed.size());
 }
 
 ChildTerminal::~ChildTerminal() { vterm_free(s_->vt); }

@@ -12,7 +12,7 @@ namespace pc {
 
 class ChildTerminal {
  public:
-  ChildTerminal();  // a blank screen, the cursor at the top left
+  ChildTerminal();  // the text screen's characters and cursor as they are
   ~ChildTerminal();
   ChildTerminal(const ChildTerminal&) = delete;
   ChildTerminal& operator=(const ChildTerminal&) = delete;
