@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -47,7 +48,7 @@ bool child_call(long nr) { return nr == SYS_wait4 || nr == SYS_waitid; }
 
 }  // namespace
 
-bool child_waits_for_input(pid_t session) {
+bool child_waits_for_input(pid_t session, const std::string& terminal) {
   DIR* d = ::opendir("/proc");
   if (!d) return false;
   bool reader = false, others_wait = true;
@@ -75,9 +76,17 @@ bool child_waits_for_input(pid_t session) {
       others_wait = false;
       break;
     }
-    if (input_call(nr))
-      reader = true;
-    else if (!child_call(nr)) {
+    if (input_call(nr)) {
+      // A read counts when it is of the terminal (a read of a pipe waits on another process);
+      // a poll's descriptors cannot be looked at, and count.
+      long fd = -1;
+      if (nr == SYS_read || nr == SYS_readv) fd = std::strtol(end, nullptr, 16);
+      char link[256];
+      const ssize_t n =
+          fd < 0 ? -1
+                 : ::readlink((dir + "/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+      if (fd < 0 || (n > 0 && std::string(link, static_cast<size_t>(n)) == terminal)) reader = true;
+    } else if (!child_call(nr)) {
       others_wait = false;
       break;
     }
