@@ -22,7 +22,18 @@ uint8_t attr(int x, int y) { return text_cells()[y * kTextCols + x].attr; }
 
 void out(ChildTerminal& t, const std::string& s) { t.output(s.data(), s.size()); }
 
+TEST(ChildTerminal, GoesOnFromWhatTheConsoleWrote) {
+  text_clear();
+  for (char c : std::string("EJECUTANDO\r\n")) text_put(static_cast<uint8_t>(c));
+  ChildTerminal t;
+  out(t, "hola\r\n");
+  EXPECT_EQ(row(0), "EJECUTANDO");
+  EXPECT_EQ(row(1), "hola");
+  EXPECT_EQ(text_cursor_y(), 2);
+}
+
 TEST(ChildTerminal, TextLinesAndCursorMovesLandOnTheTextScreen) {
+  text_clear();
   ChildTerminal t;
   out(t, "uno\r\ndos\r\n\x1b[5;10Hcinco\x1b[1;2Hx");
   EXPECT_EQ(row(0), "uxo");
@@ -36,6 +47,7 @@ TEST(ChildTerminal, TextLinesAndCursorMovesLandOnTheTextScreen) {
 }
 
 TEST(ChildTerminal, ScrollsAfterTheLastRowAndShowsCodePage850) {
+  text_clear();
   ChildTerminal t;
   for (int i = 0; i < 30; ++i) out(t, "línea " + std::to_string(i) + "\r\n");
   EXPECT_EQ(row(0), "l\xA1nea 6");  // í is A1h in code page 850
@@ -61,6 +73,7 @@ TEST(ChildTerminal, ColoursBecomeTheTextModes16) {
       {"\x1b[48;2;250;250;250m", 0xF7},  // on RGB near-white
   };
   for (const Case& c : cases) {
+    text_clear();
     ChildTerminal t;
     out(t, std::string(c.seq) + "X");
     EXPECT_EQ(attr(0, 0), c.attr) << ::testing::PrintToString(std::string(c.seq));
