@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "tools/atomic_file.h"
 #include "tools/dos_names.h"
@@ -398,7 +399,7 @@ void spawn(Walker& w, ScanContext& ctx, std::function<void(ScanContext&, const E
   task->ctx.scratch_serial = 0;
   Report* main_report = ctx.report;
   w.pool.submit(
-      [task, run] {
+      [task, run = std::move(run)] {
         run(task->ctx, [&task](Found& f, std::vector<std::string>&& dirs) {
           task->out.emplace_back(std::move(f), std::move(dirs));
         });
