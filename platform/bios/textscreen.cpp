@@ -35,6 +35,18 @@ void text_clear() {
   ++g_generation;
 }
 
+void text_set_cell(int x, int y, TextCell cell) {
+  if (x < 0 || y < 0 || x >= kTextCols || y >= kTextRows) return;
+  g_cells[y * kTextCols + x] = cell;
+  ++g_generation;
+}
+
+void text_set_cursor(int x, int y) {
+  g_x = x < 0 ? 0 : x >= kTextCols ? kTextCols - 1 : x;
+  g_y = y < 0 ? 0 : y >= kTextRows ? kTextRows - 1 : y;
+  ++g_generation;
+}
+
 void text_put(uint8_t ch) {
   ++g_generation;
   switch (ch) {

@@ -11,10 +11,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/textscreen.h"
 #include "platform/clock/clock.h"
+#include "platform/dos/child_terminal.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/dosfs.h"
@@ -25,25 +28,77 @@ namespace {
 
 ChildRunners g_runners;
 
-// The child in wait mode: standard input /dev/null, its standard output and error shown on the
-// console (console_write_host). In a window the display and the host's events go on meanwhile;
-// keys typed then were the child's and are dropped afterwards. A request to end (window closed,
-// SIGTERM) ends the child with SIGTERM; the program sees the request at its next wait. Its exit
-// status (128 + the signal that ended it), or -1 when it could not be started (*err its errno).
-int child_run(const HostChild& child, int* err) {
+// The child's output copied to our standard output: as it is on a terminal; elsewhere (a pipe,
+// a file) with the terminal's CR LF line ends as the LF the child wrote.
+class StdoutCopy {
+ public:
+  void write(const char* b, size_t n) {
+    std::string s;
+    if (n == 0 && cr_) s = "\r", cr_ = false;  // the end: a CR that no LF followed
+    if (tty_) {
+      s.assign(b, n);
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        if (cr_ && b[i] != '\n') s += '\r';
+        cr_ = b[i] == '\r';
+        if (!cr_) s += b[i];
+      }
+    }
+    if (!s.empty()) machine_console_output(s);
+  }
+  void end() { write("", 0); }
+
+ private:
+  bool tty_ = ::isatty(1) == 1;
+  bool cr_ = false;
+};
+
+// The child in wait mode, on a terminal of its own (a pseudo-terminal of 80 x 25), whose screen
+// is drawn on the text screen (ChildTerminal) and whose output is copied to standard output.
+// Keys that reach the BIOS buffer meanwhile (typed in the window, or the script's while the
+// child waits for its terminal, which counts as the program's poll) are sent to it; in a window
+// those left at its end are dropped. A request to end (window closed, SIGTERM) ends the child
+// with SIGTERM; the program sees the request at its next wait. A run ended from inside the wait
+// (the script used up, an exit hook that unwinds) kills the child's session and closes its
+// terminal (host_run). Its exit status (128 + the signal that ended it), or -1 when it could not
+// be started (*err its errno).
+int child_run(HostChild child, int* err) {
+  const bool booted = machine_booted();
   const bool window = machine_in_window();
+  child.env.emplace_back("TERM=xterm");
+  ChildTerminal term;
+  StdoutCopy copy;
   HostWatch watch;
-  watch.output = [](int, const char* bytes, size_t n) { console_write_host(bytes, n); };
-  // Headless, nothing else needs us: a look waits on the child's output. In a window the host's
-  // time passing paces the looks.
-  watch.poll_ms = window ? 0 : 50;
-  watch.look = [window] {
-    const bool end = machine_booted() && machine_end_requested();
-    if (window) machine_pass_time(10);
-    return end ? SIGTERM : 0;
+  watch.rows = kTextRows;
+  watch.cols = kTextCols;
+  watch.output = [&](int, const char* bytes, size_t n) {
+    term.output(bytes, n);
+    copy.write(bytes, n);
   };
-  const int status = host_run(child, watch, err);
+  // Headless, the child's output is what a look waits on; in a window the host's time passing
+  // paces the looks.
+  watch.poll_ms = window ? 0 : 5;
+  bool stopped = false;
+  watch.look_terminal = [&](HostLook& look) {
+    if (!booted) return 0;
+    if (machine_end_requested()) {
+      const bool first = !stopped;
+      stopped = true;
+      if (window) machine_pass_time(10);
+      return first ? SIGTERM : 0;
+    }
+    // The script's lines (and a headless run's time) go on only while the child waits for its
+    // terminal, so that they meet the same points of its run every time.
+    if (look.waits)
+      machine_input_poll();
+    else if (window)
+      machine_pass_time(10);
+    while (!kbd_empty()) look.send += term.key(kbd_pop());
+    return 0;
+  };
+  const int status = host_run(std::move(child), watch, err);
   if (status < 0) return -1;
+  copy.end();
   if (window)
     while (!kbd_empty()) kbd_pop();
   return host_exit_status(status);

@@ -3,15 +3,22 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
+
+#include "platform/posix/child_waiting.h"
 
 extern char** environ;
 
@@ -85,7 +92,10 @@ pid_t host_start(const HostChild& child, int* err) {
   std::fflush(stderr);
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::setpgid(0, 0);
+    if (child.own_terminal)
+      ::setsid();
+    else
+      ::setpgid(0, 0);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -102,6 +112,7 @@ pid_t host_start(const HostChild& child, int* err) {
       ok = high[i] >= 0;
     }
     for (int i = 0; i < 3 && ok; ++i) ok = ::dup2(high[i], i) == i;
+    if (ok && child.own_terminal) ok = ::ioctl(0, TIOCSCTTY, 0) == 0;
     if (ok && !child.cwd.empty()) ok = ::chdir(child.cwd.c_str()) == 0;
     if (ok && child.file_size_limit) {
       const rlimit rl{static_cast<rlim_t>(child.file_size_limit),
@@ -164,46 +175,165 @@ void take_output(int& fd, int stream, const HostWatch& watch) {
   }
 }
 
+// What a run holds while the child runs: a run left from inside a look (an exception) kills
+// the child's group, reaps it and closes its pipes or terminal.
+struct Running {
+  int fds[2] = {-1, -1};  // what the child writes: its output and error, or the terminal
+  int slave = -1;         // ours holds the terminal's slave, so that its output is read to the end
+  pid_t pid = -1;
+  bool reaped = false;
+  Running() = default;
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  ~Running() {
+    if (pid > 0 && !reaped) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      host_wait(pid);
+    }
+    for (int fd : fds)
+      if (fd >= 0) ::close(fd);
+    if (slave >= 0) ::close(slave);
+  }
+};
+
+// A pseudo-terminal of rows x cols: its master (non-blocking) and slave, the slave's path.
+bool open_terminal(int rows, int cols, Running* run, std::string* path) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) return false;
+  run->fds[0] = master;
+  const char* name =
+      ::grantpt(master) == 0 && ::unlockpt(master) == 0 ? ::ptsname(master) : nullptr;
+  if (!name) return false;
+  *path = name;
+  run->slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (run->slave < 0) return false;
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ::ioctl(run->slave, TIOCSWINSZ, &ws);
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  return true;
+}
+
+// Hands over what a terminal's master holds, without waiting; true when there was something.
+// (Its reads fail with EIO once no one holds the slave; ours does while the child runs.)
+bool take_terminal(int fd, const HostWatch& watch) {
+  char buf[4096];
+  bool any = false;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      if (watch.output) watch.output(1, buf, static_cast<size_t>(n));
+      any = true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return any;
+  }
+}
+
+void send_terminal(int fd, const std::string& bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t w = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    at += static_cast<size_t>(w);
+  }
+}
+
+int run_on_terminal(HostChild child, const HostWatch& watch, int* err) {
+  using Clock = std::chrono::steady_clock;
+  Running run;
+  std::string terminal;
+  if (!open_terminal(watch.rows, watch.cols, &run, &terminal)) {
+    *err = errno;
+    return -1;
+  }
+  const int master = run.fds[0];
+  child.stdin_fd = child.stdout_fd = child.stderr_fd = run.slave;
+  child.own_terminal = true;
+  run.pid = host_start(child, err);
+  if (run.pid < 0) return -1;
+  const pid_t pid = run.pid;
+
+  bool signalled = false, waits = false;
+  auto active = Clock::now();
+  const auto settle = std::chrono::milliseconds(watch.settle_ms);
+  int status = 0;
+  for (;;) {
+    // While the child waits, a millisecond at a time: the caller's time must not run ahead of
+    // a child's own timeout.
+    pollfd p{master, POLLIN, 0};
+    ::poll(&p, 1, waits ? std::min(watch.poll_ms, 1) : watch.poll_ms);
+    if (take_terminal(master, watch)) active = Clock::now(), waits = false;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno == ECHILD)) {
+      run.reaped = true;
+      break;
+    }
+    if (!waits && Clock::now() - active >= settle) waits = child_waits_for_input(pid, terminal);
+    HostLook look;
+    look.waits = waits;
+    const int sig = watch.look_terminal ? watch.look_terminal(look) : 0;
+    if (sig && !signalled) {
+      ::kill(-pid, sig);
+      signalled = true;
+    }
+    if (!look.send.empty()) {
+      send_terminal(master, look.send);
+      active = Clock::now(), waits = false;
+    }
+  }
+  // A grandchild that keeps the terminal is not waited for beyond the child's own end.
+  take_terminal(master, watch);
+  return status;
+}
+
 }  // namespace
 
 int host_run(HostChild child, const HostWatch& watch, int* err) {
   *err = 0;
+  if (watch.rows > 0 && watch.cols > 0) return run_on_terminal(std::move(child), watch, err);
+  Running run;
   int out[2], errs[2] = {-1, -1};
   if (::pipe2(out, O_CLOEXEC) != 0) {
     *err = errno;
     return -1;
   }
+  run.fds[0] = out[0];
   if (watch.separate_err && ::pipe2(errs, O_CLOEXEC) != 0) {
     *err = errno;
-    ::close(out[0]);
     ::close(out[1]);
     return -1;
   }
+  run.fds[1] = errs[0];
   child.stdout_fd = out[1];
   child.stderr_fd = watch.separate_err ? errs[1] : out[1];
-  const pid_t pid = host_start(child, err);
+  run.pid = host_start(child, err);
   ::close(out[1]);
   if (errs[1] >= 0) ::close(errs[1]);
-  int fds[2] = {out[0], errs[0]};
-  if (pid < 0) {
-    for (int fd : fds)
-      if (fd >= 0) ::close(fd);
-    return -1;
-  }
-  for (int fd : fds)
-    if (fd >= 0) ::fcntl(fd, F_SETFL, O_NONBLOCK);
+  if (run.pid < 0) return -1;
+  const pid_t pid = run.pid;
+  int* fds = run.fds;
+  for (int i = 0; i < 2; ++i)
+    if (fds[i] >= 0) ::fcntl(fds[i], F_SETFL, O_NONBLOCK);
 
   bool signalled = false;
   int status = 0;
   for (;;) {
     pollfd p[2];
     nfds_t n = 0;
-    for (int fd : fds)
-      if (fd >= 0) p[n++] = pollfd{fd, POLLIN, 0};
+    for (int i = 0; i < 2; ++i)
+      if (fds[i] >= 0) p[n++] = pollfd{fds[i], POLLIN, 0};
     ::poll(p, n, watch.poll_ms);
     for (int i = 0; i < 2; ++i) take_output(fds[i], i + 1, watch);
     const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid || (r < 0 && errno == ECHILD)) break;
+    if (r == pid || (r < 0 && errno == ECHILD)) {
+      run.reaped = true;
+      break;
+    }
     // The look goes on after the signal: it may be what paces the loop (a window's time).
     const int sig = watch.look ? watch.look() : 0;
     if (sig && !signalled) {
@@ -213,10 +343,7 @@ int host_run(HostChild child, const HostWatch& watch, int* err) {
     }
   }
   // A child that left a grandchild holding the pipes is not waited for beyond its own end.
-  for (int i = 0; i < 2; ++i) {
-    take_output(fds[i], i + 1, watch);
-    if (fds[i] >= 0) ::close(fds[i]);
-  }
+  for (int i = 0; i < 2; ++i) take_output(fds[i], i + 1, watch);
   return status;
 }
 

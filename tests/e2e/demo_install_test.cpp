@@ -47,9 +47,10 @@ class DemoInstall : public ::testing::Test {
   // Utilidades (the clock, row 3), and the Windows list's Utilidades (Archivos, row 2).
   e2e::Run install_all() {
     write_file(work / "s.script",
-               "key alt+f8\nkey alt+i\nkey alt+a\n"
-               "key right\nkey right\nkey alt+1\nkey alt+f3\nkey alt+i\nkey alt+a\n"
-               "key alt+w\nkey alt+f2\nkey alt+i\nkey alt+a\nscreenshot " +
+               // Each installer waits for a key at its end.
+               "key alt+f8\nkey alt+i\nkey alt+a\nkey space\n"
+               "key right\nkey right\nkey alt+1\nkey alt+f3\nkey alt+i\nkey alt+a\nkey space\n"
+               "key alt+w\nkey alt+f2\nkey alt+i\nkey alt+a\nkey space\nscreenshot " +
                    (work / "back.png") + "\nkey alt+s\n");
     return e2e::run_zumbel({"--headless", "--cd", cd.path(), "--drive", "C=" + c.path(), "--script",
                             work / "s.script", "-1", "-NO_SND"});

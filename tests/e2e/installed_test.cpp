@@ -64,7 +64,9 @@ TEST_F(Installed, TheInstalledProgramRunsTheDemoCdWithItsTools) {
   write_file(work / "s.script",
              "wait 300\nkey right\nkey right\nkey alt+1\n"
              "key alt+f1\nkey alt+i\nwait 200\ntype C:\\UTIL\\CALENDA\nkey esc\nkey alt+a\n"
-             "wait 300\nkey alt+f1\nkey alt+e\nkey enter\nwait 300\nkey alt+s\n");
+             // Calendario asks a month (Enter: this one) and a key at its end.
+             "wait 300\nkey alt+f1\nkey alt+e\nkey enter\nkey enter\nkey space\nwait 300\n"
+             "key alt+s\n");
   // Started from / with the build tree out of reach: nothing may come from there.
   e2e::Run r =
       e2e::run_program(at("bin/zumbel").string(),

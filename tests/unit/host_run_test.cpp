@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "platform/posix/process.h"
@@ -118,6 +120,76 @@ TEST(HostRun, AChildHeldToAFileSizeIsStoppedThere) {
   ASSERT_TRUE(WIFSIGNALED(r.status));
   EXPECT_EQ(WTERMSIG(r.status), SIGXFSZ);
   EXPECT_EQ(std::filesystem::file_size(dir / "big"), 10u);
+}
+
+// On a terminal of its own: the child leads a session with it as its controlling terminal, its
+// output comes as stream 1, a look is told when it waits for its terminal and what it sends is
+// typed there; a look that throws ends the run with the child's session killed and the terminal
+// closed.
+pc::HostWatch on_terminal(std::string* out) {
+  pc::HostWatch watch;
+  watch.rows = 25;
+  watch.cols = 80;
+  watch.poll_ms = 5;
+  watch.output = [out](int stream, const char* bytes, size_t n) {
+    EXPECT_EQ(stream, 1);
+    out->append(bytes, n);
+  };
+  return watch;
+}
+
+TEST(HostRun, OnATerminalTheChildWaitsForItAndGetsWhatTheLookTypes) {
+  std::string out;
+  pc::HostWatch watch = on_terminal(&out);
+  int waits = 0;
+  watch.look_terminal = [&](pc::HostLook& look) {
+    if (look.waits && waits++ == 0) look.send = "hola\r";
+    return 0;
+  };
+  int err = 0;
+  const int st = pc::host_run(shell("stty size; tty -s && echo tty; set -- $(cat /proc/$$/stat); [ "
+                                    "\"$6\" -eq $$ ] && echo leads; "
+                                    "read x; echo \"[$x]\"; exit 4"),
+                              watch, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(pc::host_exit_status(st), 4);
+  EXPECT_EQ(out, "25 80\r\ntty\r\nleads\r\nhola\r\n[hola]\r\n");
+  EXPECT_EQ(waits, 1) << "it waits once, for its line";
+}
+
+TEST(HostRun, ALookThatThrowsKillsTheChildsSessionAndClosesItsTerminal) {
+  TempDir dir;
+  std::string out;
+  pc::HostWatch watch = on_terminal(&out);
+  watch.look_terminal = [&](pc::HostLook& look) {
+    if (look.waits) throw std::runtime_error("the script is used up");
+    return 0;
+  };
+  const auto fds_before = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator());
+  int err = 0;
+  // A grandchild in the session reads the terminal too.
+  EXPECT_THROW(pc::host_run(shell("sh -c 'echo $$ > \"$0\"; read y' '" + dir / "pid" +
+                                  "' < /dev/tty & echo $$ > '" + dir / "child" +
+                                  "'; while [ ! -s '" + dir / "pid" + "' ]; do :; done; read x"),
+                            watch, &err),
+               std::runtime_error);
+  const auto fds_after = std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                       std::filesystem::directory_iterator());
+  EXPECT_EQ(fds_after, fds_before) << "the terminal is closed";
+  const pid_t child = std::stoi(read_file(dir / "child"));
+  EXPECT_NE(::waitpid(child, nullptr, WNOHANG), 0) << "reaped";
+  // The grandchild in the child's session is killed too (it was a child of init's once the
+  // child went: it may take a moment to be reaped there).
+  const pid_t grandchild = std::stoi(read_file(dir / "pid"));
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    const std::string stat = read_file("/proc/" + std::to_string(grandchild) + "/stat");
+    gone = stat.empty() || stat.find(") Z ") != std::string::npos;
+    if (!gone) ::usleep(20000);
+  }
+  EXPECT_TRUE(gone);
+  if (!gone) ::kill(grandchild, SIGKILL);
 }
 
 }  // namespace

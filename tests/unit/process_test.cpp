@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/bios/bios_data.h"
 #include "platform/bios/textscreen.h"
 #include "platform/dos/dir.h"
 #include "platform/dos/dosio.h"
@@ -202,6 +203,7 @@ TEST_F(Process, AnInstallersFailureIsOnTheTextScreen) {
   executable(cd / "juegos/tresraya/instalar", installer);
   boot();
   ASSERT_EQ(dos::chdir("\\JUEGOS\\TRESRAYA"), 0);
+  pc::kbd_push(0x3920);  // the key it asks for at the end, typed ahead on its terminal
   EXPECT_EQ(spawnl(P_WAIT, "INSTALAR", nullptr), 1);
   std::string screen;
   const pc::TextCell* cells = pc::text_cells();
