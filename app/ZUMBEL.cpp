@@ -1,3 +1,5 @@
+// The program's start and end: ZUMBEL_init sets every module back to its load state, main runs
+// the start-up steps into Menu_de_Edicion, and Termina_Zumbel frees and says goodbye.
 #include "app/ZUMBEL.h"
 
 #include <cctype>

@@ -1,3 +1,6 @@
+// Unpacking an archive: its kind told by name and by content, ZIP, LHA, RAR, 7z and CAB read
+// member by member with libarchive into our own directory (names checked, no links, within
+// limits), ARJ handed to archive_arj.cpp.
 #include "tools/archive.h"
 
 #include <archive.h>

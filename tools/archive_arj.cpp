@@ -1,3 +1,5 @@
+// ARJ at work: the main header looked for at the start or behind a DOS stub, arj's listing read
+// and checked against the limits, then arj run to unpack and what it left odd removed.
 #include "tools/archive_arj.h"
 
 #include <zlib.h>

@@ -1,3 +1,5 @@
+// A catalog's records to JSON and back: each field of Cabecera and CD_FILE named, its text turned
+// between UTF-8 and code page 850, and every value checked for its type and range.
 #include "tools/catalog.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// A helper run through the house's starter: looked for on PATH, given no standard input, its
+// output gathered, and ended when it runs too long, writes too much or its watch says so.
 #include "tools/child_process.h"
 
 #include <signal.h>

@@ -1,3 +1,5 @@
+// The scan's run: the source opened (a tree, or an image unpacked first), its programs found
+// across the cores, the catalogs written sorted by name, and with --build the CD made.
 #include "tools/scan.h"
 
 #include <stdlib.h>

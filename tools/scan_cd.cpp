@@ -1,3 +1,5 @@
+// Building the CD directory: each program's files put under 8.3 names, the catalogs compiled,
+// and the data and install tools installed with zumbel-cd found and put beside them.
 #include "tools/scan_cd.h"
 
 #include <unistd.h>

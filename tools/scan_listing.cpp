@@ -1,3 +1,5 @@
+// Reading a directory's listings: DESCRIPT.ION's lines and the columns of FILES.BBS and
+// 00_INDEX.TXT parsed into names and descriptions, and several listings merged in their order.
 #include "tools/scan_listing.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The scan's pool: worker threads taking jobs in order, a bounded number waiting at once, and
+// each result delivered on the calling thread in the order its job came.
 #include "tools/scan_pool.h"
 
 namespace cdtools {

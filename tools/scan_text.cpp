@@ -1,3 +1,5 @@
+// Cleaning a description's text: its encoding detected, each line decoded, stripped and folded
+// to characters code page 850 holds, the comment wrapped, and a name cut on a word boundary.
 #include "tools/scan_text.h"
 
 #include <cctype>

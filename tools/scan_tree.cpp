@@ -1,3 +1,5 @@
+// The walk over the source: each directory's files surveyed for a description, executables,
+// installers and pictures, archives unpacked for what they hold, and a main executable chosen.
 #include "tools/scan_tree.h"
 
 #include <unistd.h>

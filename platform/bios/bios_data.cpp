@@ -1,3 +1,5 @@
+// The BIOS data area's 256 bytes and the keyboard buffer's ring in it (push, pop, put back,
+// count), and peek and poke on real-mode memory, where a look at the buffer's head is a poll.
 #include "platform/bios/bios_data.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The text screen's cells at work: a character put at the cursor, line feeds that scroll the
+// screen up a line at the bottom, and the clear.
 #include "platform/bios/textscreen.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The mouse driver's INT 33h functions (reset, show and hide, state, position, ranges, cursor,
+// speed), the host's pointer moving it, and its cursor drawn over the picture the host gets.
 #include "platform/devices/mouse.h"
 
 #include <algorithm>

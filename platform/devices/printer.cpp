@@ -1,3 +1,5 @@
+// The printer at work: INT 17h's print, initialise and status calls and the PRN stream, each
+// byte passed to the sink (a file opened to append, or a command on a pipe), a failure said once.
 #include "platform/devices/printer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// How the printout becomes host text: each piece of bytes turned into UTF-8 with LF line ends
+// and page breaks on lines of their own, and a line end held back when a piece ends inside one.
 #include "platform/devices/printer_text.h"
 
 #include "platform/dos/cp850.h"

@@ -1,3 +1,5 @@
+// conio at work: cprintf, cputs and putch written to the text screen and to standard output as
+// UTF-8, and getch, kbhit and ungetch reading the BIOS keyboard buffer.
 #include "platform/dos/conio.h"
 
 #include <cstdarg>

@@ -1,3 +1,5 @@
+// The drive table at work: drives mapped to host directories or an ISO 9660 image, the current
+// directory of each, and DOS paths resolved to host paths that stay inside their drive.
 #include "platform/dos/dosfs.h"
 
 #include <dirent.h>

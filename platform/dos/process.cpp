@@ -1,3 +1,5 @@
+// How spawnl runs a child: the program found on the DOS drives, its kind told from its header,
+// what it will look for on an image drive taken out first, and its runner started and waited for.
 #include "platform/dos/process.h"
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// The rest of the run-time library at work: exit with its atexit list, randomize and random
+// (with a seed tests can fix), and stricmp.
 #include "platform/dos/rtl.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The pad map at work: buttons as keys (repeating as the PC keyboard's do) or mouse clicks, the
+// left stick moving the pointer on a speed ramp, the right stick's hops, timed on the host's clock.
 #include "platform/host/gamepad.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// What every backend does alike: time passed from microseconds, the wait for sound, and the
+// console's output on standard output, its last line ended at the close.
 #include "platform/host/host.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Where a wheel notch lands: over the main screen's list or comment panel, told by the buttons
+// the screen offers, and the key it stands for there.
 #include "platform/host/wheel.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The window's size and scale: the largest scale that fits the usable area, whole where it can
+// be, and the whole prescale a fractional one is drawn through.
 #include "platform/host/window_fit.h"
 
 #include <algorithm>

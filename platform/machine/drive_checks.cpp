@@ -1,3 +1,5 @@
+// The checks before power-on: C:'s directory (the default one made on use), the CD path looked at
+// for the system's files in a directory or an image, and the warnings worded for the user.
 #include "platform/machine/drive_checks.h"
 
 #include <dirent.h>

@@ -1,3 +1,5 @@
+// The defaults the host fills in: the tool directory and the demo CD beside the executable, and
+// the runners of DOS and Windows children found among the installed programs.
 #include "platform/machine/host_defaults.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// The host options read: each "--" option checked and stored in the machine's configuration,
+// taken out of the arguments, and the usage text that lists them.
 #include "platform/machine/hostopts.h"
 
 #include <cctype>

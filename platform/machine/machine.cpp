@@ -1,3 +1,5 @@
+// The machine's life: power-on installs the devices and services from the configuration,
+// input polls, time and sound waits go through it, and shutdown takes them down.
 #include "platform/machine/machine.h"
 
 #include <algorithm>

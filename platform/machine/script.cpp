@@ -1,3 +1,5 @@
+// The input script at work: its lines parsed and checked at load, and each carried out (keys,
+// text, pointer, waits, screenshots) at its delivery point as the program polls for input.
 #include "platform/machine/script.h"
 
 #include <algorithm>

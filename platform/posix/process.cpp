@@ -1,3 +1,5 @@
+// How a host program is started: its words found on PATH, its environment, its standard streams
+// wired or watched, fork and exec with no shell, and its status waited for.
 #include "platform/posix/process.h"
 
 #include <fcntl.h>

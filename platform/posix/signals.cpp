@@ -1,3 +1,5 @@
+// The end signals' handler and its count: installed at start-up, counted as they come, and
+// taken by the machine.
 #include "platform/posix/signals.h"
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// The synthesiser on the serial line: bytes gathered into a line, spoken on CR through the
+// host's voice, and CAN emptying the line and cutting the voice.
 #include "platform/devices/synth/synth.h"
 
 #include <cstdio>

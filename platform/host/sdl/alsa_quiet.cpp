@@ -1,3 +1,4 @@
+// ALSA's error handler replaced by one that drops what it would print.
 #include "platform/host/sdl/alsa_quiet.h"
 
 #include <dlfcn.h>

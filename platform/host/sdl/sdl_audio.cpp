@@ -1,3 +1,5 @@
+// The SDL audio device: opened (also in the background), its callback pulling the PC's output,
+// and waits and pulls on the backend's own clock when no device opened.
 #include "platform/host/sdl/sdl_audio.h"
 
 #include <SDL.h>
