@@ -1,3 +1,5 @@
+// A child's terminal on the text screen: libvterm's cells drawn with the text mode's 16 colours in
+// code page 850, and PC key words handed to libvterm's keyboard as a terminal's bytes.
 #include "platform/dos/child_terminal.h"
 
 #include <vterm.h>

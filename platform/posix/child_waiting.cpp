@@ -1,3 +1,5 @@
+// Whether a child waits for its terminal, read from /proc: each process's state and the system
+// call it sleeps in, and the file a read of it reads.
 #include "platform/posix/child_waiting.h"
 
 #include <dirent.h>
