@@ -339,8 +339,9 @@ int host_run(HostChild child, const HostWatch& watch, int* err) {
     // The look goes on after the signal: it may be what paces the loop (a window's time).
     const int sig = watch.look ? watch.look() : 0;
     if (sig && !signalled) {
-      ::kill(-pid, sig);
-      ::kill(pid, sig);
+      // To the child itself only when its group is not formed yet: both would reach a shell
+      // twice, its trap then running twice.
+      if (::kill(-pid, sig) != 0) ::kill(pid, sig);
       signalled = true;
     }
   }
