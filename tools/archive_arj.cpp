@@ -46,13 +46,13 @@ class Mapped {
   }
   Mapped(const Mapped&) = delete;
   Mapped& operator=(const Mapped&) = delete;
-  const uint8_t* data() const { return data_ ? data_ : &empty_; }
+  const uint8_t* data() const { return data_ ? data_ : &kEmpty; }
   size_t size() const { return size_; }
 
  private:
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
-  static constexpr uint8_t empty_ = 0;
+  static constexpr uint8_t kEmpty = 0;
 };
 
 class ArjSource : public ArchiveSource {
