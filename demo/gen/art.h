@@ -14,5 +14,7 @@ void make_pictures(const std::string& dir);
 void make_sounds(const std::string& dir);
 // DEMOS/HOLA/HOLA.COM, a DOS program assembled here, into dir.
 void make_dos_programs(const std::string& dir);
+// ARCHIVE, an ARJ of the files and directories below src, stored.
+void make_arj(const std::string& archive, const std::string& src);
 
 }  // namespace demo
