@@ -13,7 +13,13 @@ std::unique_ptr<host::Backend> choose_backend(const MachineConfig& config,
   const auto renderer = config.renderer == "software" ? host::WindowOptions::Software
                         : config.renderer == "gpu"    ? host::WindowOptions::Gpu
                                                       : host::WindowOptions::Auto;
+#ifdef ZUMBEL_WINDOW_MODULE
   return host::open_window_module(exe_path, {config.scale, config.fullscreen, renderer}, why);
+#else
+  (void)exe_path, (void)renderer;
+  if (why) *why = "this zumbel was built without a window backend";
+  return nullptr;
+#endif
 }
 
 }  // namespace pc
