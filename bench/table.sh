@@ -47,9 +47,7 @@ row "parking the screen in XMS and back" "$p us" "memcpy of 5 x 64 KB $c us" "$(
 row "idle in a window, CPU per 10 s" "$(w idle zumbel) s" "SDL2 wait loop $(w idle sdl_min_software) s" "" "<= 0.05 s"
 row "resident memory in a window" "$(w rss zumbel) kB" "SDL2 window, same renderer $(w rss sdl_min_software) kB" "$(ratio "$(w rss zumbel)" "$(w rss sdl_min_software)")" "<= 30 MB without GPU"
 row "" "" "SDL2 window, SDL's choice $(w rss sdl_min_sdl_choice) kB" "" ""
-row "start-up to the first frame, window" "$(w start zumbel) ms" "SDL2 window, same renderer $(w start sdl_min_software) ms" "$(ratio "$(w start zumbel)" "$(w start sdl_min_software)")" "<= 1.5 x"
-row "" "" "SDL2 window, SDL's choice $(w start sdl_min_sdl_choice) ms" "" ""
-row "start-up to the first frame, headless" "$(w start zumbel_headless) ms" "" "" "<= 10 ms"
+bench/start.sh "$b" "$b/demo-cd"
 awk '/^1000 -> 48000/ { split($0, f, "|");
   printf "| resampler, 1 kHz tone 11 kHz -> 48 kHz (SNR dB, pitch ppm, gain dB, us of CPU per s) | %s | SDL_AudioStream %s | | |\n", f[2], f[3] }' "$work/audio.txt" |
   tr -s ' '
