@@ -122,6 +122,47 @@ static inline int Lee_Byte(Lector& l) {
   return l.bloque[l.pos++];
 }
 
+// The bytes of a stretch of the file decoded while the block holds at least kHolgura more and
+// the window 64 more, so each write may be a few wide stores: a run is stored 32 or 64 bytes
+// wide from its position, a single pixel 32 wide, and the bytes past the pixel's count are
+// written again by the pixels that follow (a byte of the file gives at least half a pixel, and
+// the block's next 128 bytes are read before the file can end; the screen's last byte counts
+// in quedan). What the window holds once the next pixels are in is the same, byte for byte.
+// The next byte is read before the test on this one is done, so the test does not wait on it.
+static const size_t kHolgura = 130;
+
+static void Tramo_Ancho(Lector& l, Ventana& v, int& resto) {
+  const unsigned char* p = l.bloque + l.pos;
+  const unsigned char* const tope = l.bloque + l.fin - kHolgura;
+  unsigned char* dir = v.dir;
+  unsigned char* const fin = v.dir + v.quedan - 64;
+  int r = resto;
+  unsigned b = p[0];
+  while (r > 0 && p <= tope && dir <= fin) {
+    const unsigned siguiente = p[1], despues = p[2];
+    const unsigned racha = b > 0xC0 ? 1 : 0;
+    const unsigned valor = racha ? siguiente : b;
+    const unsigned cuenta = racha ? (b & 0x3F) : 1;
+    unsigned char c[16];
+    std::memset(c, static_cast<int>(valor), sizeof c);
+    std::memcpy(dir, c, 16);
+    std::memcpy(dir + 16, c, 16);
+    if (cuenta > 32) {
+      std::memcpy(dir + 32, c, 16);
+      std::memcpy(dir + 48, c, 16);
+    }
+    dir += cuenta;
+    r -= static_cast<int>(cuenta);
+    p += 1 + racha;
+    b = racha ? despues : siguiente;
+  }
+  l.pos = static_cast<size_t>(p - l.bloque);
+  v.quedan -= dir - v.dir;
+  v.dir = dir;
+  resto = r;
+  if (v.quedan == 0) Fin_Ventana(v);
+}
+
 void dibujo_640_x_480_256_c(dos::FILE* handle) {
   int b, valor, i, fila, resto = 0;
   Ventana v{nullptr, 0, Bytes_Del_Banco(0)};
@@ -136,6 +177,10 @@ void dibujo_640_x_480_256_c(dos::FILE* handle) {
   for (fila = 480; fila > 0; fila--) {
     resto = 640;
     while (resto > 0) {
+      if (l.fin - l.pos >= kHolgura && v.quedan >= 64) {
+        Tramo_Ancho(l, v, resto);
+        continue;
+      }
       if (l.pos == l.fin) {
         l.fin = dos::fread(l.bloque, 1, kBloque, l.f);
         l.pos = 0;

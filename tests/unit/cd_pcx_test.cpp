@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -207,6 +208,78 @@ TEST_F(CdPcx, SizesWrapAt16Bits) {
                          {.xmin = 0xFF00, .ymin = 0xFF80}));
   Inicializa_Dibujo(-2, "VUELTA.PCX");
   EXPECT_EQ(fb()[kPixels - 1], 4);
+}
+
+// The rule one byte after another, on a screen that holds `screen` before: what the decoder
+// must leave there (a file that ends early leaves the rest as it was).
+std::vector<uint8_t> decoded(const std::string& data, std::vector<uint8_t> screen) {
+  size_t at = 0, pos = 0;
+  for (int row = 0; row < 480; ++row) {
+    for (int left = 640; left > 0;) {
+      if (at >= data.size()) return screen;
+      const auto b = static_cast<uint8_t>(data[at++]);
+      int count = 1;
+      uint8_t value = b;
+      if (b > 0xC0) {
+        if (at >= data.size()) return screen;
+        count = b & 0x3F;
+        value = static_cast<uint8_t>(data[at++]);
+      }
+      for (int k = 0; k < count; ++k, ++pos)
+        if (pos < screen.size()) screen[pos] = value;
+      left -= count;
+    }
+  }
+  return screen;
+}
+
+// Tokens at random: single pixels up to C0h, and runs of 1 to 63 of any value (values from
+// C1h up among them, which look like counts), crossing rows; runs_in_100 sets the mix.
+std::string random_data(unsigned seed, int runs_in_100) {
+  std::mt19937 rng(seed);
+  std::string out;
+  long pixels = 0;
+  while (pixels < kPixels + 4000) {
+    if (static_cast<int>(rng() % 100) < runs_in_100) {
+      const int n = 1 + static_cast<int>(rng() % 63);
+      out += static_cast<char>(0xC0 | n);
+      out += static_cast<char>(rng() % 256);
+      pixels += n;
+    } else {
+      out += static_cast<char>(rng() % 0xC1);
+      ++pixels;
+    }
+  }
+  return out;
+}
+
+// Every byte of the screen against the rule, for pictures of mostly runs and of mostly single
+// pixels, whole and cut short at points around the file's blocks and the decoder's windows.
+TEST_F(CdPcx, EveryByteFollowsTheRuleWholeAndCutShort) {
+  uint8_t* screen = pc::vga_framebuffer();
+  for (const int runs : {90, 35}) {
+    const std::string data = random_data(static_cast<unsigned>(runs), runs);
+    for (const size_t cut :
+         {size_t{0}, size_t{1}, size_t{2}, size_t{63}, size_t{64}, size_t{129}, size_t{130},
+          size_t{131}, size_t{3967}, size_t{3968}, size_t{3969}, size_t{4095}, size_t{4096},
+          size_t{8064}, size_t{54321}, data.size() / 2 + 1, data.size() - 1, data.size()}) {
+      SCOPED_TRACE("runs " + std::to_string(runs) + "%, cut at " + std::to_string(cut));
+      std::vector<uint8_t> before(5 * 0x10000);
+      for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint8_t>(i * 7 + 3);
+      std::memcpy(screen, before.data(), before.size());
+      const std::string part = data.substr(0, cut);
+      // Whole: the marker and palette follow; cut: the file ends inside the pixels.
+      std::string bytes = pcx(part, std::vector<uint8_t>(768, 4));
+      if (cut < data.size()) bytes.resize(128 + cut);
+      file("AZAR.PCX", bytes);
+      Inicializa_Dibujo(-2, "AZAR.PCX");
+      std::vector<uint8_t> want(before.begin(), before.begin() + kPixels);
+      want = decoded(part, want);
+      ASSERT_EQ(0, std::memcmp(screen, want.data(), kPixels));
+      ASSERT_EQ(0, std::memcmp(screen + kPixels, before.data() + kPixels, before.size() - kPixels))
+          << "past the screen";
+    }
+  }
 }
 
 }  // namespace
