@@ -140,9 +140,12 @@ static void Tramo_Ancho(Lector& l, Ventana& v, int& resto) {
   unsigned b = p[0];
   while (r > 0 && p <= tope && dir <= fin) {
     const unsigned siguiente = p[1], despues = p[2];
-    const unsigned racha = b > 0xC0 ? 1 : 0;
-    const unsigned valor = racha ? siguiente : b;
-    const unsigned cuenta = racha ? (b & 0x3F) : 1;
+    // b > C0h as a mask of all ones, so that the choices below take no jump that a picture's
+    // mix of runs and single pixels would make the processor guess wrong.
+    const unsigned racha = (0xC0u - b) >> 31;
+    const unsigned todo = 0u - racha;
+    const unsigned valor = b ^ ((b ^ siguiente) & todo);
+    const unsigned cuenta = 1 + (((b & 0x3F) - 1) & todo);
     unsigned char c[16];
     std::memset(c, static_cast<int>(valor), sizeof c);
     std::memcpy(dir, c, 16);
@@ -154,7 +157,7 @@ static void Tramo_Ancho(Lector& l, Ventana& v, int& resto) {
     dir += cuenta;
     r -= static_cast<int>(cuenta);
     p += 1 + racha;
-    b = racha ? despues : siguiente;
+    b = siguiente ^ ((siguiente ^ despues) & todo);
   }
   l.pos = static_cast<size_t>(p - l.bloque);
   v.quedan -= dir - v.dir;
