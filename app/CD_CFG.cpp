@@ -1,3 +1,5 @@
+// The options file and its dialog: Abre_Ficha_CD_CFG reads or writes C:\Zumbel.CFG, its header
+// filled by Poner_a_cero_estructura_actual_C, and Init_CFG runs the dialog's check boxes.
 #include "app/CD_CFG.h"
 
 #include <cstdio>

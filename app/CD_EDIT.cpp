@@ -1,3 +1,6 @@
+// The catalog browser at work: Abre_Ficha_CD_in opens a catalog and reads its records, the list
+// moves (Mueve_Abajo_CD_in, Pagina_Abajo, ...), Muestra_Comentario fills the detail panel,
+// Imprime_Lista prints the list, and Menu_de_Edicion is the main menu's loop.
 #include "app/CD_EDIT.h"
 
 #include <algorithm>

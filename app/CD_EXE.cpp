@@ -9,6 +9,7 @@
 #include "app/CD_IMG.h"
 #include "app/CD_INST.h"
 #include "platform/bgi/graphics.h"
+#include "platform/bios/dos.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
@@ -152,26 +153,51 @@ void Imprime_Banner() {
   cprintf("└─────────────┘\n\r"_cp);
 }
 
-void Regresa_a_Zumbel(const char* curdir, int Curr_Item, bool Chequea_Raton) {
-  clrscr();
-  Imprime_Banner();
-  cprintf("Regresando a ZUMBEL...\n\r");
-  dos::chdir(curdir);
+// INT 10h AX=1012h: loads all 256 DAC registers from a palette.
+static void Carga_Paleta(char* paleta) {
+  REGS r{};
+  SREGS sr{};
+  farptr_t tabla = far_address(paleta);
+  r.x.ax = 0x1012;
+  r.x.bx = 0;
+  r.x.cx = 256;
+  sr.es = static_cast<uint16_t>(tabla >> 16);
+  r.x.dx = static_cast<uint16_t>(tabla & 0xFFFF);
+  int86x(0x10, &r, &r, &sr);
+}
 
+void Monta_Pantalla(bool Vuelta, int L_Imagen, const char* N_Imagen2, bool Chequea_Raton,
+                    int Curr_Item) {
+  // Graphics, and a black palette for everything drawn until the fade-in: at start-up the DAC
+  // is cleared at once; on the way back the last palette fades out.
   InicializaSVGA();
-  APAGA_PANTALLA(dac);
-  // A picture at random, whatever the options say about backgrounds.
-  Inicializa_Dibujo(-1, "NADA");
+  if (Vuelta) {
+    APAGA_PANTALLA(dac);
+  } else {
+    std::memset(dac, 0, sizeof dac);
+    Carga_Paleta(dac);
+  }
+
+  // The background: the options may leave it out at start-up, never on the way back.
+  if (Vuelta || !CD_CFG1.Without_Backgr) Inicializa_Dibujo(L_Imagen, N_Imagen2);
+
+  // The button set; on the way back a failure is shown on the screen first.
   if (Fichero_cd_img(0) != 1) {
-    Fichero_cd_img(112);
-    Espera_Tecla_o_Raton();
+    if (Vuelta) {
+      Fichero_cd_img(112);
+      Espera_Tecla_o_Raton();
+    }
     closegraph();
     cprintf("\n\rError en la CARGA DE BOTONES");
     dos::exit(112);
   }
+
+  // The main screen's frames, buttons and labels.
   Fichero_cd_img(1);
   Imprime_Secuencia(1);
   Fichero_cd_img(2);
+
+  // The mouse and the animated pointer.
   PunteroRaton = 100;
   inicializa_raton_grafico(0, 0, 618, 460);
   if (Chequea_Raton && PunteroRaton != 100) {
@@ -179,10 +205,22 @@ void Regresa_a_Zumbel(const char* curdir, int Curr_Item, bool Chequea_Raton) {
     cprintf("Memoria_Insuficiente para el RATON\n\r");
     dos::exit(1);
   }
+
+  // Icons, then the screen fades in.
   Inicializa_Iconos();
   Coloca_Iconos_Dos_Windows();
   Coloca_Iconos(Curr_Item);
   ENCIENDE_PANTALLA(dac);
+}
+
+void Regresa_a_Zumbel(const char* curdir, int Curr_Item, bool Chequea_Raton) {
+  clrscr();
+  Imprime_Banner();
+  cprintf("Regresando a ZUMBEL...\n\r");
+  dos::chdir(curdir);
+
+  // A picture at random, whatever the options say about backgrounds.
+  Monta_Pantalla(true, -1, "NADA", Chequea_Raton, Curr_Item);
   // The border goes round the list that is shown (the DOS or the Windows one), as the menu
   // draws it.
   Imprime_Bordes(1, Items_for == 2 ? 2 : 1, 251);

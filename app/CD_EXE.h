@@ -22,8 +22,18 @@ void Borra_Pantalla_CFG();
 void Desmonta_Pantalla();
 // The three banner lines of the console.
 void Imprime_Banner();
+// The main screen built on graphics, from the graphics mode to its fade-in, the one routine of
+// start-up (Vuelta false) and of the way back from a child (Vuelta true), which differ in these:
+// on the way back the palette fades out instead of being cleared, the background (L_Imagen,
+// N_Imagen2, see Inicializa_Dibujo) is drawn whatever the options say, and a button set that
+// does not load is shown in box 112 and a key or click awaited before the process ends (exit
+// 112). With Chequea_Raton the process ends (exit 1) when the animated pointer does not load.
+// Curr_Item is the icon drawn.
+void Monta_Pantalla(bool Vuelta, int L_Imagen, const char* N_Imagen2, bool Chequea_Raton,
+                    int Curr_Item);
 // Back from a child: clears the console, says so, returns to the directory curdir and rebuilds
-// the main screen as at start-up with the icon Curr_Item. Ends the process (exit 112) when the
+// the main screen as at start-up (Monta_Pantalla) with the icon Curr_Item, a picture at random,
+// the list's border, its font and the catalog reopened. Ends the process (exit 112) when the
 // button set does not load, and (exit 1) when Chequea_Raton and the animated pointer does not.
 void Regresa_a_Zumbel(const char* curdir, int Curr_Item, bool Chequea_Raton);
 

@@ -1,3 +1,5 @@
+// Speech on COM1 through INT 14h: Frase_Nueva and Frase_Anade put a text together word by word,
+// Voz_Presente asks the line for a synthesiser, and Habla cuts what it says and sends the text.
 #include "app/CD_VOZ.h"
 
 #include "platform/bios/dos.h"

@@ -1,3 +1,5 @@
+// The program's start and end: ZUMBEL_init sets every module back to its load state, main runs
+// the start-up steps into Menu_de_Edicion, and Termina_Zumbel frees and says goodbye.
 #include "app/ZUMBEL.h"
 
 #include <cctype>
@@ -62,19 +64,6 @@ void Chequea_Bancos() {
   if (!error) return;
   for (int n = 0; n < 5; ++n) dos::printf("Bank%d %s\n", n + 1, Bancos[n]->cError);
   _XMS = 0;
-}
-
-// INT 10h AX=1012h: loads all 256 DAC registers from a palette.
-static void Carga_Paleta(char* paleta) {
-  REGS r{};
-  SREGS sr{};
-  farptr_t tabla = far_address(paleta);
-  r.x.ax = 0x1012;
-  r.x.bx = 0;
-  r.x.cx = 256;
-  sr.es = static_cast<uint16_t>(tabla >> 16);
-  r.x.dx = static_cast<uint16_t>(tabla & 0xFFFF);
-  int86x(0x10, &r, &r, &sr);
 }
 
 // The shutdown once the menu has been left: graphics, memory and the farewell texts.
@@ -174,40 +163,8 @@ int main(int argc, char* argv[]) {
   for (XmsSupp* b : Bancos) AllocXms(64, b);
   Chequea_Bancos();
 
-  // 7. Graphics, and a black palette for everything drawn until the fade-in.
-  InicializaSVGA();
-  std::memset(dac, 0, sizeof dac);
-  Carga_Paleta(dac);
-
-  // 8-9. Background picture.
-  if (!CD_CFG1.Without_Backgr) Inicializa_Dibujo(L_Imagen, N_Imagen2);
-
-  // 10. The button set.
-  if (Fichero_cd_img(0) != 1) {
-    closegraph();
-    cprintf("\n\rError en la CARGA DE BOTONES");
-    dos::exit(112);
-  }
-
-  // 11. The main screen's frames, buttons and labels.
-  Fichero_cd_img(1);
-  Imprime_Secuencia(1);
-  Fichero_cd_img(2);
-
-  // 12. The mouse and the animated pointer.
-  PunteroRaton = 100;
-  inicializa_raton_grafico(0, 0, 618, 460);
-  if (PunteroRaton != 100) {
-    closegraph();
-    cprintf("Memoria_Insuficiente para el RATON\n\r");
-    dos::exit(1);
-  }
-
-  // 13. Icons, then the screen fades in.
-  Inicializa_Iconos();
-  Coloca_Iconos_Dos_Windows();
-  Coloca_Iconos(1);
-  ENCIENDE_PANTALLA(dac);
+  // 7-13. The main screen, built on a black palette, then faded in.
+  Monta_Pantalla(false, L_Imagen, N_Imagen2, true, 1);
 
   // 14. The main menu.
   True_Push = 1;

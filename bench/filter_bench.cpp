@@ -63,22 +63,6 @@ std::vector<float> libsamplerate(const std::vector<float>& in, double rate) {
   return out;
 }
 
-// The signal less its best sine at freq: what remains, without the tone's leakage.
-std::vector<float> without_tone(const float* x, size_t n, double freq) {
-  const double w = 2 * M_PI * freq / kOut;
-  double cc = 0, cs = 0, ss = 0, xc = 0, xs = 0;
-  for (size_t k = 0; k < n; ++k) {
-    const double c = std::cos(w * double(k)), s = std::sin(w * double(k));
-    cc += c * c, cs += c * s, ss += s * s, xc += x[k] * c, xs += x[k] * s;
-  }
-  const double det = cc * ss - cs * cs;
-  const double a = (xc * ss - xs * cs) / det, b = (xs * cc - xc * cs) / det;
-  std::vector<float> rest(n);
-  for (size_t k = 0; k < n; ++k)
-    rest[k] = static_cast<float>(x[k] - a * std::cos(w * double(k)) - b * std::sin(w * double(k)));
-  return rest;
-}
-
 struct Figures {
   double worst_image_db = -300, worst_passband_db = 0;
 };
@@ -97,7 +81,7 @@ Figures measure(const Convert& convert, double rate) {
         20 *
         std::log10(testing_support::fit_at(middle, n, kOut, tone, false).amplitude / kAmplitude);
     if (tone <= 5000) f.worst_passband_db = std::max(f.worst_passband_db, std::fabs(gain));
-    const std::vector<float> rest = without_tone(middle, n, tone);
+    const std::vector<float> rest = testing_support::without_tone(middle, n, kOut, tone);
     for (double image : {rate - tone, rate + tone}) {
       if (image >= kOut / 2.0) continue;
       const double a = testing_support::fit_at(rest.data(), n, kOut, image, false).amplitude;

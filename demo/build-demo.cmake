@@ -58,6 +58,10 @@ foreach(pair "XCOPY.EXE=xcopy" "ARJ.EXE=ARJ" "PKUNZIP.EXE=PKUNZIP")
   file(CHMOD ${OUT}/zumbel/compress/${to} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
+# PKUNZIP's unpacker, the program beside drive Z:'s tools.
+file(COPY_FILE ${DOS_TOOLS}/../zumbel-unpack ${OUT}/zumbel/compress/zumbel-unpack)
+file(CHMOD ${OUT}/zumbel/compress/zumbel-unpack PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+     GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # Archives: archivos/<directory on the CD>/<NAME.ZIP or NAME.ARJ>/ holds what goes inside.
 file(GLOB_RECURSE members LIST_DIRECTORIES true ${SRC}/archivos/*)

@@ -11,14 +11,15 @@ add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-re
                     -fno-omit-frame-pointer)
 add_link_options(-fsanitize=address,undefined)
 
-# The emulated PC's devices, BIOS, graphics kernel, sound output and machine keep the sanitizers
-# but not the coverage: their loops over pixels, ports and samples were most of every input's
-# time, and no byte of an input picks their paths. The readers (the modules, the tools, the DOS
+# The emulated PC's devices, BIOS, graphics kernel, sound output, machine and host processes keep
+# the sanitizers but not the coverage: their loops over pixels, ports and samples were most of
+# every input's time, and no byte of an input picks their paths. The readers (the modules, the tools, the DOS
 # files, the script and its key names) keep both.
 file(GLOB_RECURSE ZUMBEL_FUZZ_UNCOVERED CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/platform/bgi/*.cpp ${PROJECT_SOURCE_DIR}/platform/bios/*.cpp
   ${PROJECT_SOURCE_DIR}/platform/devices/*.cpp ${PROJECT_SOURCE_DIR}/platform/audio/*.cpp
-  ${PROJECT_SOURCE_DIR}/platform/host/*.cpp ${PROJECT_SOURCE_DIR}/platform/machine/*.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/host/*.cpp ${PROJECT_SOURCE_DIR}/platform/machine/*.cpp
+  ${PROJECT_SOURCE_DIR}/platform/posix/*.cpp)
 list(FILTER ZUMBEL_FUZZ_UNCOVERED EXCLUDE REGEX "platform/(machine/script|bios/pckeys)\\.cpp$")
 set_source_files_properties(${ZUMBEL_FUZZ_UNCOVERED} PROPERTIES
   COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)

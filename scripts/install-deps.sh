@@ -7,10 +7,11 @@ set -euo pipefail
 
 profile=${1:-run}
 run_pkgs=(g++ cmake ninja-build pkg-config make libsdl2-dev libx11-dev libpng-dev console-data
-          nlohmann-json3-dev zip unzip arj dosbox espeak-ng libiso9660-dev netpbm)
+          nlohmann-json3-dev zip unzip arj dosbox espeak-ng libiso9660-dev netpbm
+          libarchive-dev zlib1g-dev libvterm-dev)
 test_pkgs=(libgtest-dev libgmock-dev xvfb xauth xdotool openbox imagemagick libbenchmark-dev libsdl2-image-dev
            clang libclang-rt-14-dev sox genisoimage x11-utils libsamplerate0-dev
-           clang-format clang-tidy shellcheck)
+           clang-format clang-tidy shellcheck 7zip jlha-utils gcab)
 
 pkgs=("${run_pkgs[@]}")
 if [ "$profile" = test ]; then pkgs+=("${test_pkgs[@]}"); fi

@@ -1,3 +1,5 @@
+// The parallel-port DAC: InitDAC takes the LPT1 and LPT2 addresses from the BIOS data area, and
+// LPT1DAC or LPT2DAC puts a sample on that port's data lines.
 #include "sound/DAC.h"
 
 #include "platform/bios/dos.h"

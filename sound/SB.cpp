@@ -1,3 +1,5 @@
+// The Sound Blaster as an output: SBDetect resets the DSP on each base from 210h until one
+// answers and turns its speaker on; SBSendByte sends a sample by the direct 8-bit output command.
 #include "sound/SB.h"
 
 #include "platform/bios/dos.h"

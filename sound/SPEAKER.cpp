@@ -1,3 +1,5 @@
+// The speaker as a sample output: TablaSpeaker gives each sample its one-shot count on timer
+// channel 2, InitSpeaker and CloseSpeaker set the channel up and back, SpkSendByte plays one.
 #include "sound/SPEAKER.h"
 
 #include <array>

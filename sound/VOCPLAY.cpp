@@ -1,3 +1,6 @@
+// Sample playback: InitSB chooses the device, Load_Snd reads the bank's directory, PlayWav and
+// PlayLongWav play a clip from the timer routine Nuestra8 at the rate ProgFrec sets, and Sonido
+// plays one of the 19 effects.
 #include "sound/VOCPLAY.h"
 
 #include <cstring>

@@ -1,132 +1,248 @@
+// Unpacking an archive: its kind told by name and by content, ZIP, LHA, RAR, 7z and CAB read
+// member by member with libarchive into our own directory (names checked, no links, within
+// limits), ARJ handed to archive_arj.cpp.
 #include "tools/archive.h"
 
-#include <filesystem>
-#include <sstream>
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "tools/archive_arj.h"
 #include "tools/atomic_file.h"
-#include "tools/child_process.h"
 
 namespace cdtools {
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string first_line(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, last;
-  while (std::getline(in, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) return line;
+struct ReaderFree {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+using Reader = std::unique_ptr<archive, ReaderFree>;
+
+// The formats CDs of programs carry, and no others: tar, cpio, ISO and the rest are not
+// archives of programs, and each reader is more outside bytes to parse.
+Reader open_reader(const std::string& path) {
+  Reader a(archive_read_new());
+  if (!a) throw Error("out of memory");
+  archive_read_support_format_zip(a.get());  // from its start, and from its end (self-extractors)
+  archive_read_support_format_7zip(a.get());
+  archive_read_support_format_cab(a.get());
+  archive_read_support_format_lha(a.get());
+  archive_read_support_format_rar(a.get());
+  archive_read_support_format_rar5(a.get());
+  if (archive_read_open_filename(a.get(), path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    std::string msg = archive_error_string(a.get()) ? archive_error_string(a.get()) : "";
+    if (msg.find("Unrecognized archive format") != std::string::npos ||
+        msg.find("not an archive") != std::string::npos)
+      throw Error("damaged or not an archive (no ZIP, LHA, RAR, 7z or CAB header found)");
+    throw Error("cannot be read: " + msg);
   }
-  return "";
+  return a;
 }
 
-std::string failure(const std::string& tool, const ChildResult& r) {
-  if (!r.why.empty()) return tool + ": " + r.why;
-  std::string msg = first_line(r.err);
-  if (msg.empty()) msg = first_line(r.out);
-  return "damaged or not an archive (" + tool + " ended with " + std::to_string(r.status) +
-         (msg.empty() ? "" : ": " + msg) + ")";
-}
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  std::string s;
-  while (in >> s) w.push_back(s);
-  return w;
-}
-
-// zipinfo's default lines: "-rw-r--r--  3.0 unx  123 tx defN 24-Jan-01 12:00 name"; an
-// encrypted member has its text/binary letter in capitals.
-std::vector<Member> parse_zipinfo(const std::string& out) {
-  std::vector<Member> members;
-  std::istringstream in(out);
-  std::string line;
-  long long announced = -1;
-  while (std::getline(in, line)) {
-    if (size_t at = line.find("number of entries: "); at != std::string::npos && announced < 0) {
-      announced = std::atoll(line.c_str() + at + 19);
-      continue;
-    }
-    std::vector<std::string> w = words(line);
-    // The attributes differ by the system that made it (Unix, FAT, "?" for none); the version
-    // ("2.0") and the size are always there.
-    if (w.size() < 9 || w[1].size() < 3 || !std::isdigit(static_cast<unsigned char>(w[1][0])) ||
-        w[1][1] != '.' || w[3].find_first_not_of("0123456789") != std::string::npos)
-      continue;
-    // The name is what follows the eighth field (it may hold blanks).
-    size_t pos = 0;
-    for (int f = 0; f < 8; ++f) {
-      pos = line.find_first_not_of(' ', pos);
-      pos = line.find(' ', pos);
-    }
-    Member m;
-    m.path = line.substr(line.find_first_not_of(' ', pos));
-    m.size = std::strtoull(w[3].c_str(), nullptr, 10);
-    m.dir = line[0] == 'd' || (!m.path.empty() && m.path.back() == '/');
-    m.encrypted = !w[4].empty() && std::isupper(static_cast<unsigned char>(w[4][0]));
-    members.push_back(m);
+ArchiveKind kind_of_format(int format) {
+  switch (format & ARCHIVE_FORMAT_BASE_MASK) {
+    case ARCHIVE_FORMAT_ZIP: return ArchiveKind::Zip;
+    case ARCHIVE_FORMAT_LHA: return ArchiveKind::Lha;
+    case ARCHIVE_FORMAT_RAR:
+    case ARCHIVE_FORMAT_RAR_V5: return ArchiveKind::Rar;
+    case ARCHIVE_FORMAT_7ZIP: return ArchiveKind::SevenZip;
+    case ARCHIVE_FORMAT_CAB: return ArchiveKind::Cab;
+    default: return ArchiveKind::None;
   }
-  // Every member must have been understood, or the checks below would miss some.
-  if (announced < 0 || static_cast<size_t>(announced) != members.size())
-    throw Error("damaged or not an archive (its listing could not be read)");
-  return members;
 }
 
-// arj's verbose listing: "001) path" then a line with rev, host OS, original size, ...; the
-// column under "BPMGS"'s G marks a garbled (encrypted) member.
-std::vector<Member> parse_arj(const std::string& out) {
-  std::vector<Member> members;
-  std::istringstream in(out);
-  std::string line;
-  size_t g_column = std::string::npos;
-  Member* pending = nullptr;
-  while (std::getline(in, line)) {
-    if (size_t b = line.find("BPMGS"); b != std::string::npos) g_column = b + 3;
-    size_t paren = line.find(") ");
-    if (paren >= 3 && paren != std::string::npos && line.find_first_not_of("0123456789") == paren) {
-      Member m;
-      m.path = line.substr(paren + 2);
-      members.push_back(m);
-      pending = &members.back();
-      continue;
+bool has(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+// libarchive's message turned into the reason the report gives.
+std::string reason(archive* a, const std::string& member) {
+  const char* m = archive_error_string(a);
+  std::string msg = m ? m : "unknown error";
+  const std::string of = member.empty() ? "" : " (" + member + ")";
+  if (has(msg, "ncrypt") || has(msg, "assphrase")) return "encrypted" + of;
+  if (has(msg, "nsupported") && (has(msg, "method") || has(msg, "ompression"))) {
+    // "Unsupported ZIP compression method (98: ...)", "Unsupported LZH compression method
+    // '-lhx-'": the number or name the archive gives.
+    size_t open = msg.find_first_of("('");
+    std::string id;
+    if (open != std::string::npos) {
+      size_t end = msg.find_first_of(":)'", open + 1);
+      id = msg.substr(open + 1, end == std::string::npos ? std::string::npos : end - open - 1);
     }
-    if (pending) {
-      std::vector<std::string> w = words(line);
-      // The host OS may be one word or two ("MS-DOS", "WIN32"); the size is the first number
-      // after it.
-      for (size_t i = 1; i < w.size(); ++i)
-        if (!w[i].empty() && std::isdigit(static_cast<unsigned char>(w[i][0]))) {
-          pending->size = std::strtoull(w[i].c_str(), nullptr, 10);
-          break;
-        }
-      pending->encrypted = g_column != std::string::npos && g_column < line.size() &&
-                           line[g_column] != ' ' && line[g_column] != '-';
-      pending = nullptr;
+    return "unsupported compression method" + (id.empty() ? "" : " " + id) + of;
+  }
+  const la_int64_t at = archive_filter_bytes(a, -1);
+  return "damaged at offset " + std::to_string(at < 0 ? 0 : at) + ": " + msg + of;
+}
+
+std::string member_name(archive_entry* e) {
+  const char* n = archive_entry_pathname(e);
+  if (!n) n = archive_entry_pathname_utf8(e);
+  std::string name = n ? n : "";
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  while (name.starts_with("./")) name.erase(0, 2);
+  return name;
+}
+
+class Unpacker {
+ public:
+  Unpacker(const std::string& dest, const UnpackLimits& limits, const UnpackOptions& options)
+      : dest_(dest),
+        limits_(limits),
+        options_(options),
+        deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds)) {}
+
+  void run(archive* a) {
+    for (;;) {
+      archive_entry* e = nullptr;
+      int r = archive_read_next_header(a, &e);
+      if (r == ARCHIVE_EOF) return;
+      if (r < ARCHIVE_WARN) throw Error(reason(a, ""));
+      take(a, e);
     }
   }
-  return members;
-}
 
-void check(const std::vector<Member>& members, const UnpackLimits& limits) {
-  uint64_t bytes = 0, files = 0;
-  for (const Member& m : members) {
-    if (m.encrypted) throw Error("encrypted (" + m.path + ")");
-    if (!member_name_is_safe(m.path))
-      throw Error("a member's name leaves its directory: " + m.path);
-    bytes += m.size;
-    ++files;
+ private:
+  void check_time() const {
+    if (std::chrono::steady_clock::now() > deadline_)
+      throw Error("took more than " + std::to_string(limits_.seconds) + " s to unpack, the limit");
   }
-  if (files > limits.max_files)
-    throw Error("holds " + std::to_string(files) + " files, more than the limit of " +
-                std::to_string(limits.max_files));
-  if (bytes > limits.max_bytes)
-    throw Error("would unpack to " + std::to_string(bytes) + " bytes, more than the limit of " +
-                std::to_string(limits.max_bytes));
+  void over_bytes() const {
+    throw Error("unpacks to more than " + std::to_string(limits_.max_bytes) +
+                " bytes, the limit (--max-unpack)");
+  }
+
+  void take(archive* a, archive_entry* e) {
+    check_time();
+    const std::string name = member_name(e);
+    if (name.empty()) throw Error("damaged: a member without a name");
+    if (!member_name_is_safe(name)) throw Error("a member's name leaves its directory: " + name);
+    if (++files_ > limits_.max_files)
+      throw Error("holds more than " + std::to_string(limits_.max_files) +
+                  " files, the limit (--max-files)");
+    const auto type = archive_entry_filetype(e);
+    if (archive_entry_hardlink(e) || type == AE_IFLNK) {
+      if (options_.left_out) options_.left_out(name, "link");
+      return;
+    }
+    if (type == AE_IFDIR) {
+      if (!options_.flat) make_dirs(dest_ / name, name);
+      return;
+    }
+    if (type != AE_IFREG) {
+      if (options_.left_out) options_.left_out(name, "not a file");
+      return;
+    }
+    if (archive_entry_is_encrypted(e)) throw Error("encrypted (" + name + ")");
+    if (archive_entry_size_is_set(e) &&
+        static_cast<uint64_t>(archive_entry_size(e)) > limits_.max_bytes - bytes_)
+      over_bytes();
+    const fs::path to = options_.flat ? dest_ / fs::path(name).filename() : dest_ / name;
+    if (!options_.flat) make_dirs(to.parent_path(), name);
+    write(a, to, name);
+  }
+
+  void make_dirs(const fs::path& p, const std::string& name) {
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec) throw Error("damaged: " + name + " lies below a file of the same name");
+  }
+
+  void write(archive* a, const fs::path& to, const std::string& name) {
+    // Nothing but ours lies in dest, and no link is ever made there: O_NOFOLLOW only makes
+    // sure of it.
+    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) throw Error("cannot write " + name + ": " + std::strerror(errno));
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{fd};
+    for (;;) {
+      const void* buf = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      int r = archive_read_data_block(a, &buf, &size, &offset);
+      if (r == ARCHIVE_EOF) return;
+      if (r < ARCHIVE_WARN) throw Error(reason(a, name));
+      check_time();
+      if (size > limits_.max_bytes - bytes_) over_bytes();
+      bytes_ += size;
+      if (::pwrite(fd, buf, size, offset) != static_cast<ssize_t>(size))
+        throw Error("cannot write " + name + ": " + std::strerror(errno));
+    }
+  }
+
+  fs::path dest_;
+  UnpackLimits limits_;
+  const UnpackOptions& options_;
+  std::chrono::steady_clock::time_point deadline_;
+  uint64_t files_ = 0, bytes_ = 0;
+};
+
+std::string upper_ext(const std::string& name) {
+  size_t dot = name.rfind('.');
+  std::string e = dot == std::string::npos ? "" : name.substr(dot);
+  for (char& c : e) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return e;
 }
 
 }  // namespace
+
+const char* archive_kind_name(ArchiveKind k) {
+  switch (k) {
+    case ArchiveKind::Zip: return "ZIP";
+    case ArchiveKind::Arj: return "ARJ";
+    case ArchiveKind::Lha: return "LHA";
+    case ArchiveKind::Rar: return "RAR";
+    case ArchiveKind::SevenZip: return "7z";
+    case ArchiveKind::Cab: return "CAB";
+    case ArchiveKind::None: break;
+  }
+  return "none";
+}
+
+ArchiveKind archive_kind_by_name(const std::string& name) {
+  const std::string e = upper_ext(name);
+  if (e == ".ZIP") return ArchiveKind::Zip;
+  if (e == ".ARJ") return ArchiveKind::Arj;
+  if (e == ".LZH" || e == ".LHA") return ArchiveKind::Lha;
+  if (e == ".RAR") return ArchiveKind::Rar;
+  if (e == ".7Z") return ArchiveKind::SevenZip;
+  if (e == ".CAB") return ArchiveKind::Cab;
+  return ArchiveKind::None;
+}
+
+ArchiveKind archive_kind_of_file(const std::string& path) {
+  if (arj_archive_at(path)) return ArchiveKind::Arj;
+  try {
+    Reader a = open_reader(path);
+    archive_entry* e = nullptr;
+    if (archive_read_next_header(a.get(), &e) < ARCHIVE_WARN) return ArchiveKind::None;
+    return kind_of_format(archive_format(a.get()));
+  } catch (const Error&) {
+    return ArchiveKind::None;
+  }
+}
+
+void unpack_archive(const std::string& path, const std::string& dest, const UnpackLimits& limits,
+                    const UnpackOptions& options) {
+  if (archive_kind_by_name(path) == ArchiveKind::Arj || arj_archive_at(path)) {
+    unpack_arj(path, dest, limits, options);
+    return;
+  }
+  Reader a = open_reader(path);
+  Unpacker(dest, limits, options).run(a.get());
+}
 
 bool member_name_is_safe(const std::string& name) {
   if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
@@ -141,56 +257,6 @@ bool member_name_is_safe(const std::string& name) {
     }
   }
   return true;
-}
-
-std::vector<Member> list_archive(ArchiveKind kind, const std::string& archive,
-                                 const UnpackLimits& limits) {
-  ChildLimits cl;
-  cl.seconds = limits.seconds;
-  std::vector<Member> members;
-  if (kind == ArchiveKind::Zip) {
-    ChildResult r = run_child({"unzip", "-Z", archive}, cl);
-    if (!r.ok()) throw Error(failure("unzip", r));
-    members = parse_zipinfo(r.out);
-  } else {
-    ChildResult r = run_child({"arj", "v", archive}, cl);
-    if (!r.ok()) throw Error(failure("arj", r));
-    members = parse_arj(r.out);
-  }
-  check(members, limits);
-  return members;
-}
-
-void unpack_archive(ArchiveKind kind, const std::string& archive, const std::string& dest,
-                    const UnpackLimits& limits) {
-  list_archive(kind, archive, limits);
-  ChildLimits cl;
-  cl.seconds = limits.seconds;
-  cl.file_size = limits.max_bytes + 1;
-  // The listing's sizes may lie: what lands in dest is counted while it unpacks.
-  cl.watch = [&]() -> std::string {
-    uint64_t bytes = 0, files = 0;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dest, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
-      if (it->is_regular_file(ec)) bytes += it->file_size(ec);
-      ++files;
-    }
-    if (bytes > limits.max_bytes)
-      return "unpacked more than " + std::to_string(limits.max_bytes) + " bytes";
-    if (files > limits.max_files + 1000)
-      return "unpacked more than " + std::to_string(limits.max_files) + " files";
-    return "";
-  };
-  ChildResult r;
-  if (kind == ArchiveKind::Zip)
-    r = run_child({"unzip", "-qq", "-o", "-P", "", archive, "-d", dest}, cl);
-  else
-    r = run_child({"arj", "x", "-y", "-i", archive, dest + "/"}, cl);
-  if (!r.why.empty()) throw Error("stopped while unpacking: " + r.why);
-  // unzip says 1 for warnings (names it cleaned); arj 1 likewise.
-  if (r.status > 1) throw Error(failure(kind == ArchiveKind::Zip ? "unzip" : "arj", r));
-  if (std::string over = cl.watch(); !over.empty()) throw Error("stopped while unpacking: " + over);
 }
 
 }  // namespace cdtools

@@ -1,3 +1,5 @@
+// A whole file read into a string, and written through a temporary file beside it that is
+// renamed over the target once every byte is down.
 #include "tools/atomic_file.h"
 
 #include <fcntl.h>

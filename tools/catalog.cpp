@@ -1,3 +1,5 @@
+// A catalog's records to JSON and back: each field of Cabecera and CD_FILE named, its text turned
+// between UTF-8 and code page 850, and every value checked for its type and range.
 #include "tools/catalog.h"
 
 #include <cstring>
@@ -265,6 +267,33 @@ std::string catalog_from_json(const std::string& json_text) {
   std::string out(reinterpret_cast<const char*>(&h), sizeof h);
   for (const CD_FILE& r : records) out.append(reinterpret_cast<const char*>(&r), sizeof r);
   return out;
+}
+
+}  // namespace cdtools
+
+namespace cdtools {
+
+std::string catalog_header_from_json(const std::string& header_json, size_t records) {
+  json j;
+  try {
+    j = json::parse(header_json);
+  } catch (const json::exception& e) {
+    throw Error(std::string("not valid JSON: ") + e.what());
+  }
+  Cabecera h = header_from(j);
+  h.Records = static_cast<int32_t>(records) - 1;
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h);
+}
+
+std::string catalog_record_from_json(const std::string& record_json, size_t number) {
+  json j;
+  try {
+    j = json::parse(record_json);
+  } catch (const json::exception& e) {
+    throw Error(std::string("not valid JSON: ") + e.what());
+  }
+  CD_FILE r = record_from(j, number);
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
 }  // namespace cdtools

@@ -15,4 +15,10 @@ std::string catalog_to_json(const std::string& dat, std::string* note = nullptr)
 // value of the wrong kind.
 std::string catalog_from_json(const std::string& json_text);
 
+// The same a piece at a time, for catalogs too large to hold whole: the header (the document's
+// "Cabecera" object) for a file of `records` records, and one record (a "Programas" entry,
+// numbered from 1 in errors).
+std::string catalog_header_from_json(const std::string& header_json, size_t records);
+std::string catalog_record_from_json(const std::string& record_json, size_t number);
+
 }  // namespace cdtools

@@ -1,3 +1,5 @@
+// The categories' names and CD directories, the keyword table parsed from its text, and a
+// program's category scored from the words of its directory names and description.
 #include "tools/categories.h"
 
 #include <cctype>

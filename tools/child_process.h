@@ -1,5 +1,6 @@
 // Running a helper program (unzip, arj, giftopnm) without a shell: an argument vector, no
-// standard input, its output collected, and limits that end it when it goes too far.
+// standard input, its output collected, and limits that end it when it goes too far. Started
+// by the house's one starter of child processes (platform/posix/process.h).
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Making 8.3 names: a name's characters kept to those DOS allows and cut to eight and three,
+// and a name changed or already taken in its directory numbered NAME~N.EXT.
 #include "tools/dos_names.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// Telling an executable's kind from its first bytes: MZ alone or a .COM file for DOS, an NE or
+// PE header behind the MZ stub for Windows.
 #include "tools/exe_header.h"
 
 #include <cstdint>

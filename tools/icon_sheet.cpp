@@ -1,3 +1,5 @@
+// The icon sheet's layout (the regions of icons, pointer frames and button pieces), its
+// encoding as a PCX and decoding back, and its pieces read from and saved to PNG sources.
 #include "tools/icon_sheet.h"
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// The interrupt signals caught into a flag, and the check a long run makes between its steps
+// to stop there.
 #include "tools/interrupt.h"
 
 #include <csignal>

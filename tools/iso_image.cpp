@@ -1,3 +1,5 @@
+// Reading an ISO 9660 image: its tree walked with libiso9660, names cleaned and checked, files
+// written into our own directory within the limits, and a test of whether a file is an image.
 #include "tools/iso_image.h"
 
 #include <cdio/iso9660.h>

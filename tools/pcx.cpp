@@ -1,3 +1,5 @@
+// PCX in and out: the header, each line's run-length coding, 256-colour and 16-colour pictures
+// encoded, and a picture of either kind decoded.
 #include "tools/pcx.h"
 
 #include <cstdint>

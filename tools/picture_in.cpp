@@ -1,3 +1,5 @@
+// A collection's screenshot brought in: read as PCX or PNG, or through netpbm for GIF and BMP,
+// fitted to 640 x 480 and reduced to 16 or 256 colours, and written as the viewer's PCX.
 #include "tools/picture_in.h"
 
 #include <algorithm>

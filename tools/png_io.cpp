@@ -1,3 +1,4 @@
+// A PNG file read into RGBA pixels, and RGBA pixels written as a PNG file, through libpng.
 #include "tools/png_io.h"
 
 #include <png.h>

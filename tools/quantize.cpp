@@ -1,3 +1,5 @@
+// Reducing a picture's colours: its colours counted, split into at most the given number of
+// boxes, each box's colours taking their mean, and every pixel given its box's index.
 #include "tools/quantize.h"
 
 #include <algorithm>

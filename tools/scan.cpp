@@ -1,3 +1,5 @@
+// The scan's run: the source opened (a tree, or an image unpacked first), its programs found
+// across the cores, the catalogs written sorted by name, and with --build the CD made.
 #include "tools/scan.h"
 
 #include <stdlib.h>
@@ -40,16 +42,48 @@ struct Scratch {
   }
 };
 
-// The progress line: on a terminal only, at most ten times a second.
+// About how many programs the walk will find: directories holding an executable (not looked
+// into further) and archives elsewhere. Only for the progress line.
+int estimate_entries(const fs::path& dir, int depth) {
+  int n = 0;
+  bool program = false;
+  std::vector<fs::path> dirs;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+      dirs.push_back(it->path());
+      continue;
+    }
+    std::string e = it->path().extension().string();
+    for (char& c : e) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (e == ".EXE" || e == ".COM" || e == ".BAT") program = true;
+    if (archive_kind_by_name(e) != ArchiveKind::None) ++n;
+  }
+  if (program) return 1;
+  if (depth < 24)
+    for (const fs::path& d : dirs) n += estimate_entries(d, depth + 1);
+  return n;
+}
+
+// The progress line: on a terminal only, at most ten times a second: entries done of about how
+// many, the rate, and the time left.
 class Progress {
  public:
-  explicit Progress(bool on) : on_(on && ::isatty(2)) {}
+  Progress(bool on, const fs::path& root) : on_(on && ::isatty(2)) {
+    if (on_) total_ = estimate_entries(root, 0);
+    start_ = std::chrono::steady_clock::now();
+  }
   void tick(const Report& r) {
     if (!on_) return;
     auto now = std::chrono::steady_clock::now();
     if (now < next_) return;
     next_ = now + std::chrono::milliseconds(100);
-    std::fprintf(stderr, "\rscanning: %d directories, %d entries ", r.directories, r.entries);
+    const double secs = std::chrono::duration<double>(now - start_).count();
+    const double rate = secs > 0 ? r.entries / secs : 0;
+    const int total = std::max(total_, r.entries);
+    std::fprintf(stderr, "\rscanning: %d of %d entries, %.0f/s, %.0f s left \033[K", r.entries,
+                 total, rate, rate > 0 ? (total - r.entries) / rate : 0.0);
     shown_ = true;
   }
   void done() {
@@ -59,10 +93,102 @@ class Progress {
  private:
   bool on_;
   bool shown_ = false;
+  int total_ = 0;
+  std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point next_{};
 };
 
 using ojson = nlohmann::ordered_json;
+
+// A catalog's records kept on disk as they come (their JSON text in a scratch file, only the
+// names and places in memory), then sorted by name and written out a record at a time: memory
+// stays small however many programs a catalog holds.
+class CatalogSpool {
+ public:
+  int category = 0;
+  CatalogSpool() = default;
+  CatalogSpool(const CatalogSpool&) = delete;
+  CatalogSpool& operator=(const CatalogSpool&) = delete;
+  ~CatalogSpool() {
+    if (f_) std::fclose(f_);
+  }
+  void open(const fs::path& file, int cat) {
+    category = cat;
+    f_ = std::fopen(file.c_str(), "w+b");
+    if (!f_) throw Error(file.string() + ": cannot create");
+  }
+  void add(const std::string& name, const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size())
+      throw Error("cannot write the scratch directory (disk full?)");
+    keys_.push_back({name, end_, static_cast<uint32_t>(text.size())});
+    end_ += text.size();
+  }
+  // The JSON document (the header's text as given, the records four blanks in, as dump(2) lays
+  // out a whole document) and, when dat is not empty, the binary catalog.
+  void write(const std::string& json_path, const std::string& dat_path, const std::string& cab) {
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Key& a, const Key& b) { return a.name < b.name; });
+    AtomicOut json(json_path), dat(dat_path);
+    std::string head = "{\n  \"Cabecera\": " + indent(cab, 2) + ",\n  \"Programas\": [";
+    json.put(head);
+    if (!dat_path.empty()) dat.put(catalog_header_from_json(cab, keys_.size()));
+    std::string text;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+      text.resize(keys_[i].size);
+      if (std::fseek(f_, static_cast<long>(keys_[i].at), SEEK_SET) != 0 ||
+          std::fread(text.data(), 1, text.size(), f_) != text.size())
+        throw Error("cannot read the scratch directory back");
+      json.put((i ? ",\n    " : "\n    ") + indent(text, 4));
+      if (!dat_path.empty()) dat.put(catalog_record_from_json(text, i + 1));
+    }
+    json.put("\n  ]\n}\n");
+    json.commit();
+    if (!dat_path.empty()) dat.commit();
+  }
+
+ private:
+  struct Key {
+    std::string name;
+    uint64_t at;
+    uint32_t size;
+  };
+  // A file written under a temporary name and renamed when whole.
+  struct AtomicOut {
+    std::string path;
+    std::FILE* f = nullptr;
+    explicit AtomicOut(const std::string& p) : path(p) {
+      if (p.empty()) return;
+      f = std::fopen((p + ".tmp").c_str(), "wb");
+      if (!f) throw Error(p + ": cannot write");
+    }
+    ~AtomicOut() {
+      if (f) std::fclose(f), std::remove((path + ".tmp").c_str());
+    }
+    void put(const std::string& bytes) {
+      if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        throw Error(path + ": cannot write (disk full?)");
+    }
+    void commit() {
+      bool ok = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+      ok = std::fclose(f) == 0 && ok;
+      f = nullptr;
+      if (!ok || std::rename((path + ".tmp").c_str(), path.c_str()) != 0)
+        throw Error(path + ": cannot write");
+    }
+  };
+  static std::string indent(const std::string& text, size_t blanks) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+      out += c;
+      if (c == '\n') out.append(blanks, ' ');
+    }
+    return out;
+  }
+  std::FILE* f_ = nullptr;
+  uint64_t end_ = 0;
+  std::vector<Key> keys_;
+};
 
 ojson record(const Entry& e) {
   ojson j;
@@ -163,12 +289,12 @@ int run_scan(const ScanOptions& opts) {
   }
   const fs::path pictures = opts.build ? cd / "imagenes" : out / "imagenes";
 
-  std::map<std::string, std::vector<Entry>> catalogs;
+  std::map<std::string, CatalogSpool> catalogs;
   std::map<std::string, DosNames> dirs;  // per directory of programs on the CD
   DosNames images;
-  Progress progress(opts.progress);
+  Progress progress(opts.progress, ctx.root);
 
-  walk_source(ctx, [&](Found& f) {
+  walk_source(ctx, opts.jobs, [&](Found& f) {
     stop_if_interrupted();
     Entry& e = f.entry;
     const std::string parent = std::string(e.windows ? "WIN\\" : "") + category_dir(e.category);
@@ -197,7 +323,9 @@ int run_scan(const ScanOptions& opts) {
     if (opts.build) copy_program(f, cd, opts.link, ctx);
     ++report.entries;
     ++report.counts[static_cast<size_t>(e.category)][e.windows ? 1 : 0];
-    catalogs[catalog_name(e.windows, e.category)].push_back(e);
+    auto [spool, fresh] = catalogs.try_emplace(catalog_name(e.windows, e.category));
+    if (fresh) spool->second.open(scratch.dir / ("spool-" + spool->first), e.category);
+    spool->second.add(e.name, record(e).dump(2));
     progress.tick(report);
   });
   stop_if_interrupted();
@@ -210,22 +338,15 @@ int run_scan(const ScanOptions& opts) {
         !catalogs.count(f.path().stem().string()))
       fs::remove(f.path(), ec);
   const std::string title = opts.title.empty() ? title_of(opts.src) : opts.title;
-  for (auto& [name, entries] : catalogs) {
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    ojson doc;
-    doc["Cabecera"] = {{"Nombre_del_Programa", heading(title, entries[0].category)},
-                       {"Comentario_Inicial", heading(title, entries[0].category)},
-                       {"VerHi", 1},
-                       {"VerLow", 0},
-                       {"Reservado", 0}};
-    ojson list = ojson::array();
-    for (const Entry& e : entries) list.push_back(record(e));
-    doc["Programas"] = list;
-    const std::string text = doc.dump(2) + "\n";
-    write_file_atomic((out / (name + ".json")).string(), text);
-    if (opts.build)
-      write_file_atomic((cd / "DATOS" / (name + ".dat")).string(), catalog_from_json(text));
+  for (auto& [name, spool] : catalogs) {
+    const std::string cab = ojson{
+        {"Nombre_del_Programa", heading(title, spool.category)},
+        {"Comentario_Inicial", heading(title, spool.category)},
+        {"VerHi", 1},
+        {"VerLow", 0},
+        {"Reservado", 0}}.dump(2);
+    spool.write((out / (name + ".json")).string(),
+                opts.build ? (cd / "DATOS" / (name + ".dat")).string() : "", cab);
   }
   if (opts.build)
     add_cd_furniture(cd, data_dir, opts.tool_dir.empty() ? find_tool_dir() : opts.tool_dir);

@@ -23,6 +23,7 @@ struct ScanOptions {
   std::string title;     // the catalogs' heading; empty: the source's name
   UnpackLimits limits;
   bool progress = true;  // the progress line (on a terminal)
+  int jobs = 0;          // worker threads; 0: one per core
 };
 
 enum class InstallMethod { Xcopy, Zip, Arj, Own };

@@ -1,3 +1,5 @@
+// Building the CD directory: each program's files put under 8.3 names, the catalogs compiled,
+// and the data and install tools installed with zumbel-cd found and put beside them.
 #include "tools/scan_cd.h"
 
 #include <unistd.h>
@@ -100,8 +102,10 @@ void add_cd_furniture(const fs::path& cd, const std::string& data_dir,
     put_file(fondo, cd / ("zumbel0" + std::to_string(n) + ".PCX"), false);
   put_file(need(data / "ZUMBEL2.IMG"), cd / "ZUMBEL2.IMG", false);
   put_file(need(data / "ZUMBEL.SND"), cd / "ZUMBEL.SND", false);
-  const char* const kTools[][2] = {
-      {"XCOPY.EXE", "xcopy"}, {"ARJ.EXE", "ARJ"}, {"PKUNZIP.EXE", "PKUNZIP"}};
+  const char* const kTools[][2] = {{"XCOPY.EXE", "xcopy"},
+                                   {"ARJ.EXE", "ARJ"},
+                                   {"PKUNZIP.EXE", "PKUNZIP"},
+                                   {"../zumbel-unpack", "zumbel-unpack"}};
   for (const auto& t : kTools) {
     fs::path to = cd / "zumbel/compress" / t[1];
     put_file(need(tools / t[0]), to, false);

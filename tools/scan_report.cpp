@@ -1,4 +1,5 @@
 // The scan's report: entries per category, and each thing it left out or changed, with why.
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/scan.h"
@@ -8,7 +9,9 @@ namespace {
 
 constexpr size_t kShown = 40;  // long lists of small matters are cut; problems are all shown
 
-void list(std::FILE* to, const char* title, const Problems& items, const char* sep, bool all) {
+void list(std::FILE* to, const char* title, Problems items, const char* sep, bool all) {
+  // By path: the order the walk met them in depends on how many workers ran it.
+  std::stable_sort(items.begin(), items.end());
   std::fprintf(to, "%s: %zu\n", title, items.size());
   size_t n = 0;
   for (const auto& [path, what] : items) {

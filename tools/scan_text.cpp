@@ -1,3 +1,5 @@
+// Cleaning a description's text: its encoding detected, each line decoded, stripped and folded
+// to characters code page 850 holds, the comment wrapped, and a name cut on a word boundary.
 #include "tools/scan_text.h"
 
 #include <cctype>
@@ -240,7 +242,7 @@ std::vector<std::string> clean_lines(const std::string& bytes, Encoding enc) {
 }
 
 std::vector<std::string> wrap_text(const std::vector<std::string>& src, size_t width,
-                                   size_t max_lines) {
+                                   size_t max_lines, bool keep_lines) {
   std::vector<std::u32string> out;
   std::u32string para;
   auto put = [&](std::u32string l) {
@@ -288,6 +290,8 @@ std::vector<std::string> wrap_text(const std::vector<std::string>& src, size_t w
       put(std::u32string(std::min<size_t>(indent, 4), U' ') +
           body.substr(0, width - std::min<size_t>(indent, 4)));
     } else {
+      const char32_t first = l[l.find_first_not_of(U' ')];
+      if (keep_lines && !(first < 0x80 && std::islower(static_cast<int>(first)))) flush();
       if (!para.empty()) para += U' ';
       para += l;
     }
@@ -320,8 +324,54 @@ std::string fit_name(const std::string& utf8, size_t width, bool* cut) {
   return to_utf8(r);
 }
 
+namespace {
+
+// The name a line gives (blanks collapsed, frames taken off), or empty.
+std::string name_in(const std::string& raw);
+
+// The index of the first line that gives a name, or lines.size().
+size_t name_line(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (!name_in(lines[i]).empty()) return i;
+  return lines.size();
+}
+
+bool has_alnum(const std::string& l) {
+  for (char32_t c : to_u32(l))
+    if (is_letter(c) || (c < 0x80 && std::isalnum(static_cast<int>(c)))) return true;
+  return false;
+}
+
+}  // namespace
+
 std::string first_name_line(const std::vector<std::string>& lines) {
-  for (const std::string& raw : lines) {
+  size_t i = name_line(lines);
+  return i < lines.size() ? name_in(lines[i]) : "";
+}
+
+std::vector<std::string> comment_of(const std::vector<std::string>& lines,
+                                    const std::string& fitted_name, bool keep_lines, size_t width,
+                                    size_t max_lines) {
+  const size_t at = name_line(lines);
+  if (at >= lines.size()) return wrap_text(lines, width, max_lines, keep_lines);
+  std::vector<std::string> rest;
+  const std::string full = name_in(lines[at]);
+  if (full.size() > fitted_name.size() && full.starts_with(fitted_name)) {
+    std::string more = full.substr(fitted_name.size());
+    size_t from = more.find_first_not_of(" -:,");
+    if (from != std::string::npos) rest.push_back(more.substr(from));
+  }
+  size_t i = at + 1;
+  // The rest of a frame around the title: lines with no letter or digit.
+  while (i < lines.size() && !lines[i].empty() && !has_alnum(lines[i])) ++i;
+  rest.insert(rest.end(), lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
+  return wrap_text(rest, width, max_lines, keep_lines);
+}
+
+namespace {
+
+std::string name_in(const std::string& raw) {
+  {
     std::string l;
     for (char c : raw)
       if (!(c == ' ' && (l.empty() || l.back() == ' '))) l += c;
@@ -330,7 +380,7 @@ std::string first_name_line(const std::vector<std::string>& lines) {
     for (unsigned char c : l) up += static_cast<char>(std::toupper(c));
     if (up == "README" || up == "LEEME" || up == "READ ME" || up == "README.TXT" ||
         up == "LEEME.TXT" || up == "FILE_ID.DIZ")
-      continue;
+      return "";
     // Frames around a title: keep what is inside them.
     std::u32string u = to_u32(l);
     size_t a = 0, b = u.size();
@@ -338,11 +388,11 @@ std::string first_name_line(const std::vector<std::string>& lines) {
     while (b > a && (is_box(u[b - 1]) || u[b - 1] == U'*' || u[b - 1] == U'=' || u[b - 1] == U' ' ||
                      u[b - 1] == U'|' || u[b - 1] == U'#'))
       --b;
-    std::string name = trim(to_utf8(u.substr(a, b - a)));
-    if (!name.empty()) return name;
+    return trim(to_utf8(u.substr(a, b - a)));
   }
-  return "";
 }
+
+}  // namespace
 
 size_t utf8_length(const std::string& s) {
   size_t n = 0;

@@ -24,8 +24,17 @@ std::vector<std::string> clean_lines(const std::string& bytes, Encoding enc);
 // Lines of at most `width` characters and at most `max_lines` of them: runs of ordinary lines are
 // joined and filled as paragraphs; lines that look laid out (indented, or mostly not letters)
 // keep their own line and are cut at the width. Blank lines at the ends and doubled ones go.
+// With `keep_lines` (a FILE_ID.DIZ, a listing: text laid out a line at a time) a line joins the
+// one before only when it starts in lower case.
 std::vector<std::string> wrap_text(const std::vector<std::string>& lines, size_t width = 35,
-                                   size_t max_lines = 32);
+                                   size_t max_lines = 32, bool keep_lines = false);
+
+// The comment a description gives beside its name: what follows the line the name came from
+// (the frame lines under a title left out, and the rest of a name that had to be cut put
+// first), wrapped as wrap_text does.
+std::vector<std::string> comment_of(const std::vector<std::string>& lines,
+                                    const std::string& fitted_name, bool keep_lines,
+                                    size_t width = 35, size_t max_lines = 32);
 
 // Fits a name into `width` characters, cutting at the last word boundary that fits (a single
 // long word is cut where it must). *cut tells whether anything was left out.

@@ -1,13 +1,18 @@
+// The walk over the source: each directory's files surveyed for a description, executables,
+// installers and pictures, archives unpacked for what they hold, and a main executable chosen.
 #include "tools/scan_tree.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "tools/atomic_file.h"
 #include "tools/dos_names.h"
 #include "tools/exe_header.h"
+#include "tools/scan_listing.h"
+#include "tools/scan_pool.h"
 #include "tools/scan_text.h"
 
 namespace cdtools {
@@ -66,7 +71,8 @@ bool is_picture_ext(const std::string& e) {
 struct Survey {
   const Item* description = nullptr;
   int rank = 100;
-  std::vector<const Item*> exes, installers, zips, arjs, pictures;
+  std::vector<const Item*> exes, installers, pictures;
+  std::vector<const Item*> archives, zips, arjs;  // archives: of every kind
   std::vector<const Item*> dirs;
 };
 
@@ -82,8 +88,10 @@ Survey survey(const std::vector<Item>& items) {
     if (r >= 0 && r < s.rank) s.description = &it, s.rank = r;
     if (is_exe_ext(e))
       (is_installer(upper(stem_of(it.name))) ? s.installers : s.exes).push_back(&it);
-    if (e == ".ZIP") s.zips.push_back(&it);
-    if (e == ".ARJ") s.arjs.push_back(&it);
+    const ArchiveKind k = archive_kind_by_name(it.name);
+    if (k != ArchiveKind::None) s.archives.push_back(&it);
+    if (k == ArchiveKind::Zip) s.zips.push_back(&it);
+    if (k == ArchiveKind::Arj) s.arjs.push_back(&it);
     if (is_picture_ext(e)) s.pictures.push_back(&it);
   }
   return s;
@@ -108,41 +116,86 @@ const Item* main_exe(const Survey& s, const std::string& dir_name) {
   return best;
 }
 
-void describe(Entry& e, const Item& desc, const std::string& rel, ScanContext& ctx) {
-  std::ifstream in(desc.path, std::ios::binary);
-  std::string bytes(kDescriptionBytes, '\0');
+// A text file's lines (UTF-8), at most `limit` bytes of it; false when it cannot be read.
+bool text_lines(const Item& file, const std::string& rel, size_t limit,
+                std::vector<std::string>& lines, ScanContext& ctx) {
+  std::ifstream in(file.path, std::ios::binary);
+  std::string bytes(std::min<uint64_t>(limit, file.size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad() || (!in && in.gcount() == 0 && desc.size > 0)) {
-    ctx.report->skipped.push_back({join(rel, desc.name), "cannot be read"});
-    return;
+  if (in.bad() || (!in && in.gcount() == 0 && file.size > 0)) {
+    ctx.report->skipped.push_back({join(rel, file.name), "cannot be read"});
+    return false;
   }
   bytes.resize(static_cast<size_t>(in.gcount()));
   Encoding enc = detect_encoding(bytes);
   if (enc == Encoding::Unknown)
-    ctx.report->encodings.push_back({join(rel, desc.name), "its printable ASCII kept"});
-  std::vector<std::string> lines = clean_lines(bytes, enc);
+    ctx.report->encodings.push_back({join(rel, file.name), "its printable ASCII kept"});
+  lines = clean_lines(bytes, enc);
+  return true;
+}
+
+// The name and comment from a description's lines; laid out a line at a time for a FILE_ID.DIZ,
+// a DESC.SDI or a listing.
+void describe_lines(Entry& e, const std::vector<std::string>& lines, bool keep_lines) {
   std::string first = first_name_line(lines);
   if (first.empty()) return;
   e.described = true;
   e.name = first;
+  bool cut = false;
+  e.comment = comment_of(lines, fit_name(first, kNameField, &cut), keep_lines);
+}
+
+void describe(Entry& e, const Item& desc, const std::string& rel, ScanContext& ctx) {
+  std::vector<std::string> lines;
+  if (!text_lines(desc, rel, kDescriptionBytes, lines, ctx)) return;
+  const int rank = description_rank(upper(desc.name));
   // A README's first lines only: the rest is a manual.
-  if (description_rank(upper(desc.name)) >= 2 && lines.size() > 48) lines.resize(48);
-  e.comment = wrap_text(lines);
+  if (rank >= 2 && lines.size() > 48) lines.resize(48);
+  describe_lines(e, lines, rank < 2);
+}
+
+// The listings of a directory's items, merged in their order.
+Listing listings_of(const std::vector<Item>& items, const std::string& rel, ScanContext& ctx) {
+  std::vector<std::pair<int, Listing>> found;
+  for (const Item& it : items) {
+    ListingKind kind;
+    int rank;
+    if (it.dir || !listing_kind_of(it.name, &kind, &rank)) continue;
+    std::vector<std::string> lines;
+    if (text_lines(it, rel, 4 << 20, lines, ctx))
+      found.push_back({rank, parse_listing(kind, lines)});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  Listing all;
+  for (const auto& [rank, l] : found) merge_listing(all, l);
+  return all;
+}
+
+const std::vector<std::string>* listed(const Listing& l, const std::string& name) {
+  auto it = l.find(upper(name));
+  return it == l.end() ? nullptr : &it->second;
 }
 
 std::string scratch(ScanContext& ctx) {
-  fs::path p = ctx.temp / ("a" + std::to_string(++ctx.scratch_serial));
+  fs::path p = ctx.temp / (ctx.scratch_prefix + "a" + std::to_string(++ctx.scratch_serial));
   fs::create_directories(p);
   return p.string();
 }
 
 // Unpacks an archive for its description and executables; reports it when it cannot be read.
-// Returns the directory that holds what it unpacked (its one top directory when it has one).
+// Returns the scratch directory that holds what it unpacked, empty when it could not.
 std::string open_archive(const Item& a, const std::string& rel, ScanContext& ctx) {
   std::string dir = scratch(ctx);
+  UnpackOptions options;
+  const std::string where = join(rel, a.name);
+  options.left_out = [&](const std::string& name, const std::string& what) {
+    ctx.report->skipped.push_back(
+        {where + "/" + name, what == "link" ? "a link in the archive (not made)"
+                                            : "neither a file nor a directory (not made)"});
+  };
   try {
-    unpack_archive(ext_of(a.name) == ".ARJ" ? ArchiveKind::Arj : ArchiveKind::Zip, a.path.string(),
-                   dir, ctx.limits);
+    unpack_archive(a.path.string(), dir, ctx.limits, options);
   } catch (const Error& err) {
     ctx.report->archives.push_back({join(rel, a.name), err.what()});
     std::error_code ec;
@@ -171,9 +224,45 @@ void gather(Facts& f, const Survey& s, const std::string& dir_name, const std::s
   }
 }
 
-void finish(Found& found, Facts& f, const std::string& source_name, ScanContext& ctx) {
+// What an archive and its directory kept a program's facts in: the scratch directories to
+// remove, and the items listed there (alive until the program is taken).
+struct Opened {
+  std::vector<std::string> dirs;
+  std::vector<std::vector<Item>> held;
+};
+
+// Gathers from an unpacked archive (down its lone top directories); an archive inside it is
+// opened in turn when the facts are still missing, one level deep only.
+void look_into(const std::string& dir, const std::string& where, const std::string& name, Facts& f,
+               Opened& o, int nest, ScanContext& ctx) {
+  o.dirs.push_back(dir);
+  fs::path look = dir;
+  for (int depth = 0; depth < 3; ++depth) {
+    o.held.push_back(list_dir(look, where, ctx));
+    Survey s = survey(o.held.back());
+    gather(f, s, name, where);
+    if (nest == 0 && s.exes.empty())
+      for (const Item* inner : s.archives) {
+        if (f.desc && f.exe) break;
+        std::string d = open_archive(*inner, where, ctx);
+        if (!d.empty()) look_into(d, join(where, inner->name), name, f, o, nest + 1, ctx);
+      }
+    if (s.dirs.size() == 1 && s.exes.empty() && !s.description)
+      look = s.dirs[0]->path;
+    else
+      break;
+  }
+}
+
+// Its description: its own FILE_ID.DIZ or DESC.SDI, else what its directory's listing says of it,
+// else a README or LEEME.
+void finish(Found& found, Facts& f, const std::string& source_name,
+            const std::vector<std::string>* listing, ScanContext& ctx) {
   Entry& e = found.entry;
-  if (f.desc) describe(e, *f.desc, e.rel, ctx);
+  const bool own = f.desc && description_rank(upper(f.desc->name)) < 2;
+  if (own) describe(e, *f.desc, e.rel, ctx);
+  if (!e.described && listing) describe_lines(e, *listing, true);
+  if (!e.described && f.desc && !own) describe(e, *f.desc, e.rel, ctx);
   if (!e.described) {
     e.name = stem_of(source_name);
     ctx.report->undescribed.push_back(e.rel);
@@ -199,9 +288,12 @@ void finish(Found& found, Facts& f, const std::string& source_name, ScanContext&
   e.category = ctx.table->classify(dir_words, words_of(text));
 }
 
+// A program found, and the scratch directories its facts lie in (removed once it is taken).
+using Emit = std::function<void(Found&, std::vector<std::string>&&)>;
+
 // A directory that is a program, with everything under it.
 void take_directory(const fs::path& dir, const std::string& rel, std::vector<Item> items,
-                    ScanContext& ctx, const std::function<void(Found&)>& take) {
+                    const std::vector<std::string>* listing, ScanContext& ctx, const Emit& emit) {
   Found found;
   Entry& e = found.entry;
   e.rel = rel.empty() ? dir.filename().string() : rel;
@@ -214,33 +306,29 @@ void take_directory(const fs::path& dir, const std::string& rel, std::vector<Ite
   if (f.installer) {
     e.method = InstallMethod::Own;
     e.n_install = dos_stem(f.installer->dos);
-  } else if (s.exes.empty() && !s.zips.empty() && s.arjs.empty()) {
+  } else if (s.exes.empty() && s.archives.size() == s.zips.size() && !s.zips.empty()) {
     e.method = InstallMethod::Zip;
-  } else if (s.exes.empty() && s.arjs.empty() == false && s.zips.empty()) {
+  } else if (s.exes.empty() && s.archives.size() == s.arjs.size() && !s.arjs.empty()) {
     e.method = InstallMethod::Arj;
   }
   // A program packed in its directory: its archives tell what the directory does not.
-  std::vector<std::string> opened;
-  std::vector<std::vector<Item>> held;  // keeps the unpacked items alive until take returns
-  held.reserve(8);
+  Opened opened;
+  std::vector<std::vector<Item>>& held = opened.held;
   if (s.exes.empty()) {
-    std::vector<const Item*> archives = s.zips;
-    archives.insert(archives.end(), s.arjs.begin(), s.arjs.end());
-    for (const Item* a : archives) {
+    for (const Item* a : s.archives) {
       if (f.desc && f.exe) break;
       std::string dir_a = open_archive(*a, rel, ctx);
-      if (dir_a.empty()) continue;
-      opened.push_back(dir_a);
-      fs::path look = dir_a;
-      for (int depth = 0; depth < 3; ++depth) {
-        held.push_back(list_dir(look, join(rel, a->name), ctx));
-        Survey sa = survey(held.back());
-        gather(f, sa, name, join(rel, a->name));
-        if (sa.dirs.size() == 1 && sa.exes.empty() && !sa.description)
-          look = sa.dirs[0]->path;
-        else
-          break;
-      }
+      if (!dir_a.empty()) look_into(dir_a, join(rel, a->name), name, f, opened, 0, ctx);
+    }
+  } else if (!f.desc && f.exe && ext_of(f.exe->name) == ".EXE" &&
+             archive_kind_of_file(f.exe->path.string()) != ArchiveKind::None) {
+    // A self-extractor: the archive after its stub describes the program.
+    std::string dir_a = open_archive(*f.exe, rel, ctx);
+    if (!dir_a.empty()) {
+      Facts inner;
+      look_into(dir_a, join(rel, f.exe->name), name, inner, opened, 0, ctx);
+      f.desc = inner.desc;
+      if (f.picture.empty()) f.picture = inner.picture, f.picture_rel = inner.picture_rel;
     }
   }
   // A screenshot kept in a subdirectory (SHOTS\, IMAGES\) serves too.
@@ -254,47 +342,84 @@ void take_directory(const fs::path& dir, const std::string& rel, std::vector<Ite
         break;
       }
     }
-  finish(found, f, name, ctx);
+  finish(found, f, name, listing, ctx);
   found.top = std::move(items);
-  take(found);
-  for (const std::string& d : opened) {
-    std::error_code ec;
-    fs::remove_all(d, ec);
-  }
+  emit(found, std::move(opened.dirs));
 }
 
 // An archive standing alone: a program of its own, installed by unpacking it.
-void take_archive(const Item& a, const std::string& rel, ScanContext& ctx,
-                  const std::function<void(Found&)>& take) {
+void take_archive(const Item& a, const std::string& rel, const std::vector<std::string>* listing,
+                  ScanContext& ctx, const Emit& emit) {
   Found found;
   Entry& e = found.entry;
   e.rel = join(rel, a.name);
   e.path = a.path.string();
   e.lone_archive = true;
-  e.method = ext_of(a.name) == ".ARJ" ? InstallMethod::Arj : InstallMethod::Zip;
+  // The catalog has install bits for ZIP and ARJ only: any other kind is copied as it is.
+  const ArchiveKind kind = archive_kind_by_name(a.name);
+  e.method = kind == ArchiveKind::Zip   ? InstallMethod::Zip
+             : kind == ArchiveKind::Arj ? InstallMethod::Arj
+                                        : InstallMethod::Xcopy;
   std::string dir = open_archive(a, rel, ctx);
   if (dir.empty()) return;  // reported: nothing to say about it
   Facts f;
-  std::vector<std::vector<Item>> held;
-  held.reserve(4);
-  fs::path look = dir;
-  for (int depth = 0; depth < 3; ++depth) {
-    held.push_back(list_dir(look, e.rel, ctx));
-    Survey s = survey(held.back());
-    gather(f, s, a.name, e.rel);
-    if (s.dirs.size() == 1 && s.exes.empty() && !s.description)
-      look = s.dirs[0]->path;
-    else
-      break;
-  }
-  finish(found, f, a.name, ctx);
-  take(found);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  Opened opened;
+  look_into(dir, e.rel, a.name, f, opened, 0, ctx);
+  finish(found, f, a.name, listing, ctx);
+  emit(found, std::move(opened.dirs));
 }
 
-void walk(const fs::path& dir, const std::string& rel, int depth, ScanContext& ctx,
-          const std::function<void(Found&)>& take) {
+void add_problems(Report& to, const Report& from) {
+  auto add = [](Problems& a, const Problems& b) { a.insert(a.end(), b.begin(), b.end()); };
+  to.undescribed.insert(to.undescribed.end(), from.undescribed.begin(), from.undescribed.end());
+  add(to.names_cut, from.names_cut);
+  add(to.archives, from.archives);
+  add(to.skipped, from.skipped);
+  add(to.renamed, from.renamed);
+  add(to.encodings, from.encodings);
+  add(to.pictures, from.pictures);
+}
+
+// The walk hands each program's work to the pool, and takes the programs in the walk's order.
+struct Walker {
+  ScanPool pool;
+  const std::function<void(Found&)>& take;
+  int serial = 0;
+};
+
+struct Task {
+  ScanContext ctx;
+  Report report;
+  std::vector<std::pair<Found, std::vector<std::string>>> out;
+};
+
+void spawn(Walker& w, ScanContext& ctx, std::function<void(ScanContext&, const Emit&)> run) {
+  auto task = std::make_shared<Task>();
+  task->ctx = ctx;
+  task->ctx.report = &task->report;
+  task->ctx.scratch_prefix = "t" + std::to_string(++w.serial) + "-";
+  task->ctx.scratch_serial = 0;
+  Report* main_report = ctx.report;
+  w.pool.submit(
+      [task, run = std::move(run)] {
+        run(task->ctx, [&task](Found& f, std::vector<std::string>&& dirs) {
+          task->out.emplace_back(std::move(f), std::move(dirs));
+        });
+      },
+      [task, main_report, &w] {
+        add_problems(*main_report, task->report);
+        for (auto& [found, dirs] : task->out) {
+          w.take(found);
+          for (const std::string& d : dirs) {
+            std::error_code ec;
+            fs::remove_all(d, ec);
+          }
+        }
+      });
+}
+
+void walk(const fs::path& dir, const std::string& rel, int depth,
+          const std::vector<std::string>* listing, ScanContext& ctx, Walker& w) {
   if (depth > kMaxDepth) {
     ctx.report->skipped.push_back({rel, "directories nested too deep"});
     return;
@@ -302,21 +427,30 @@ void walk(const fs::path& dir, const std::string& rel, int depth, ScanContext& c
   ++ctx.report->directories;
   std::vector<Item> items = list_dir(dir, rel, ctx);
   Survey s = survey(items);
-  bool program = !s.exes.empty() || !s.installers.empty() ||
-                 (s.description && (!s.zips.empty() || !s.arjs.empty()));
+  bool program = !s.exes.empty() || !s.installers.empty() || (s.description && !s.archives.empty());
   if (program) {
     for (const Item& it : items) ctx.report->files += !it.dir;
-    take_directory(dir, rel, std::move(items), ctx, take);
+    auto held = std::make_shared<std::vector<Item>>(std::move(items));
+    auto said = listing ? std::make_shared<std::vector<std::string>>(*listing) : nullptr;
+    spawn(w, ctx, [dir, rel, held, said](ScanContext& c, const Emit& emit) {
+      take_directory(dir, rel, std::move(*held), said.get(), c, emit);
+    });
     return;
   }
+  const Listing here = listings_of(items, rel, ctx);
   for (const Item& it : items) {
     if (it.dir) continue;
     ++ctx.report->files;
-    std::string e = ext_of(it.name);
-    if (e == ".ZIP" || e == ".ARJ") take_archive(it, rel, ctx, take);
+    if (archive_kind_by_name(it.name) != ArchiveKind::None) {
+      const std::vector<std::string>* l = listed(here, it.name);
+      auto said = l ? std::make_shared<std::vector<std::string>>(*l) : nullptr;
+      spawn(w, ctx, [it, rel, said](ScanContext& c, const Emit& emit) {
+        take_archive(it, rel, said.get(), c, emit);
+      });
+    }
   }
   for (const Item& it : items)
-    if (it.dir) walk(it.path, join(rel, it.name), depth + 1, ctx, take);
+    if (it.dir) walk(it.path, join(rel, it.name), depth + 1, listed(here, it.name), ctx, w);
 }
 
 }  // namespace
@@ -382,8 +516,10 @@ std::vector<Item> list_dir(const fs::path& dir, const std::string& rel, ScanCont
   return items;
 }
 
-void walk_source(ScanContext& ctx, const std::function<void(Found&)>& take) {
-  walk(ctx.root, "", 0, ctx, take);
+void walk_source(ScanContext& ctx, int jobs, const std::function<void(Found&)>& take) {
+  Walker w{ScanPool(scan_jobs(jobs)), take};
+  walk(ctx.root, "", 0, nullptr, ctx, w);
+  w.pool.finish();
 }
 
 }  // namespace cdtools

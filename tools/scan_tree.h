@@ -27,6 +27,7 @@ struct ScanContext {
   const CategoryTable* table = nullptr;
   UnpackLimits limits;
   Report* report = nullptr;
+  std::string scratch_prefix;  // one per program's work, so that workers never share a name
   int scratch_serial = 0;
 };
 
@@ -43,8 +44,9 @@ struct Found {
   std::string picture_rel;
 };
 
-// Walks the source, calling `take` for each program as soon as it is known (its scratch files
-// live until take returns).
-void walk_source(ScanContext& ctx, const std::function<void(Found&)>& take);
+// Walks the source, working out each program on `jobs` threads (0: one per core) and calling
+// `take` on this thread for each, in the walk's order whatever the number of threads (its
+// scratch files live until take returns).
+void walk_source(ScanContext& ctx, int jobs, const std::function<void(Found&)>& take);
 
 }  // namespace cdtools

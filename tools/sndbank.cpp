@@ -1,3 +1,5 @@
+// The sound bank encoded from named clips (header, directory of 19 entries, each clip's header
+// and samples), and decoded back into its entries.
 #include "tools/sndbank.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Parsing a WAV file's chunks into 8-bit unsigned mono samples at its rate, and making one from
+// such a clip.
 #include "tools/wav.h"
 
 #include "tools/atomic_file.h"

@@ -35,6 +35,8 @@ const char kUsage[] =
     "  zumbel-cd sndbank --list ZUMBEL.SND\n"
     "  zumbel-cd scan SRC -o OUTDIR [--build] [--link] [--title TEXT] [--keywords FILE]\n"
     "                 [--data DIR] [--tools DIR] [--max-unpack BYTES] [--max-files N]\n"
+    "                 [--jobs N]                   N threads (default: one per core); the\n"
+    "                                              output is the same for any N\n"
     "                                              SRC: a directory of programs or an ISO 9660\n"
     "                                              image; OUTDIR gets CD_D01.json ... (one per\n"
     "                                              list and category) and imagenes/; --build\n"
@@ -206,6 +208,8 @@ int scan(std::vector<std::string> args) {
     o.limits.max_bytes = static_cast<uint64_t>(to_count(v));
   if (std::string v = take_option(args, "--max-files"); !v.empty())
     o.limits.max_files = static_cast<uint64_t>(to_count(v));
+  if (std::string v = take_option(args, "--jobs"); !v.empty())
+    o.jobs = static_cast<int>(std::min<int64_t>(to_count(v), 256));
   if (args.size() != 1 || o.out.empty()) throw Usage{};
   o.src = args[0];
   return run_scan(o);

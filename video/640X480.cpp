@@ -1,3 +1,5 @@
+// The planar transfer: Vuelca_Planos writes each row's four planes through the map mask, and
+// VUELCA_PANTALLA_B runs it over 480 rows.
 #include "video/640X480.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The background loader: Inicializa_Dibujo picks and checks the PCX file (a random zumbel0N.PCX,
+// a numbered one or a named one), and dibujo_640_x_480_256_c decodes it bank by bank.
 #include "video/CD_PCX.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// 640 x 480 x 256 graphics: InicializaSVGA starts the SuperVGA driver, CHANGE_BANK selects a
+// 64 KB bank, and APAGA_PANTALLA and ENCIENDE_PANTALLA fade the palette out and in.
 #include "video/SUPERVGA.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The XMS client's operations: InitXms finds the driver, AllocXms and FreeXms take and give
+// back a block, Move2Xms and Move2Con move data into and out of it, GetXmsErr names the error.
 #include "xms/XMSSUPP.h"
 
 #include <cstdio>

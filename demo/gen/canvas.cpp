@@ -1,3 +1,5 @@
+// Drawing on the demo's indexed canvas: filled and outlined rectangles, thick lines, ellipses,
+// circles and polygons, and text in a small built-in font at any whole scale.
 #include "canvas.h"
 
 #include <algorithm>

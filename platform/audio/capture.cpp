@@ -1,3 +1,5 @@
+// How --audio-out keeps a playback: its bytes gathered from the first, at that byte's rate, and
+// written at its end as the next numbered WAV file behind their header.
 #include "platform/audio/capture.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// The mixer at work: the devices' bytes held as levels, the timer routine run tick by tick while
+// a playback streams, the ticks resampled to the host's rate, and the host's pulls and the
+// program's time kept a bounded distance apart.
 #include "platform/audio/mixer.h"
 
 #include <algorithm>

@@ -1,10 +1,12 @@
+// The BIOS data area's 256 bytes and the keyboard buffer's ring in it (push, pop, put back,
+// count), and peek and poke on real-mode memory, where a look at the buffer's head is a poll.
 #include "platform/bios/bios_data.h"
 
 #include <cstring>
 
 #include "platform/bios/dos.h"
 #include "platform/bios/interrupts.h"
-#include "platform/machine/machine.h"
+#include "platform/clock/clock.h"
 
 namespace pc {
 namespace {

@@ -1,3 +1,6 @@
+// The interrupt table: services registered by number and called through int86x, far entry
+// points called through farcall, getvect and setvect changing a vector only between ticks, and
+// the interrupt flag that disable() and enable() hold across the host's threads.
 #include "platform/bios/interrupts.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The port table: devices register read and write handlers for a range of ports, and inportb,
+// outportb, inport and outport find the handler a port belongs to.
 #include "platform/bios/ports.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// Real-mode addresses and host memory: MK_FP turns a segment and offset into a host pointer,
+// far_address and far_to_host turn pointers into far addresses and back.
 #include "platform/bios/realmem.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The text screen's cells at work: a character put at the cursor, line feeds that scroll the
+// screen up a line at the bottom, and the clear.
 #include "platform/bios/textscreen.h"
 
 #include <cstring>
@@ -32,6 +34,18 @@ uint32_t text_generation() { return g_generation; }
 void text_clear() {
   for (auto& c : g_cells) c = {' ', kNormal};
   g_x = g_y = 0;
+  ++g_generation;
+}
+
+void text_set_cell(int x, int y, TextCell cell) {
+  if (x < 0 || y < 0 || x >= kTextCols || y >= kTextRows) return;
+  g_cells[y * kTextCols + x] = cell;
+  ++g_generation;
+}
+
+void text_set_cursor(int x, int y) {
+  g_x = x < 0 ? 0 : x >= kTextCols ? kTextCols - 1 : x;
+  g_y = y < 0 ? 0 : y >= kTextRows ? kTextRows - 1 : y;
   ++g_generation;
 }
 

@@ -20,6 +20,9 @@ int text_cursor_y();
 void text_clear();
 // Writes one byte as the BIOS teletype does: CR, LF, BS, TAB and BEL act; others are shown.
 void text_put(uint8_t ch);
+// Puts one cell (x 0..79, y 0..24) and the cursor, as a terminal drawn on the screen does.
+void text_set_cell(int x, int y, TextCell cell);
+void text_set_cursor(int x, int y);
 // Counts changes, so a display knows when to show the text screen again.
 uint32_t text_generation();
 

@@ -1,3 +1,5 @@
+// Port 60h installed, and fed by the host: each key pressed or released leaves its scan code or
+// break code there.
 #include "platform/devices/keyboard.h"
 
 #include "platform/bios/ports.h"

@@ -1,3 +1,5 @@
+// LPT1's data, status and control registers on the port table, its base in the BIOS data
+// area; each byte written to the data register goes on to the sink (the DAC's level).
 #include "platform/devices/lpt.h"
 
 #include "platform/bios/bios_data.h"

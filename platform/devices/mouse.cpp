@@ -1,3 +1,5 @@
+// The mouse driver's INT 33h functions (reset, show and hide, state, position, ranges, cursor,
+// speed), the host's pointer moving it, and its cursor drawn over the picture the host gets.
 #include "platform/devices/mouse.h"
 
 #include <algorithm>
@@ -5,8 +7,8 @@
 
 #include "platform/bios/bios_data.h"
 #include "platform/bios/interrupts.h"
+#include "platform/clock/clock.h"
 #include "platform/devices/vga/vga.h"
-#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {

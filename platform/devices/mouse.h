@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/host/snapshot.h"
+#include "platform/devices/vga/snapshot.h"
 
 namespace pc {
 

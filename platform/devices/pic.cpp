@@ -1,3 +1,5 @@
+// The 8259's two ports: the mask written at 21h, the end of interrupt at 20h, and whether the
+// next timer tick may be delivered.
 #include "platform/devices/pic.h"
 
 #include "platform/bios/ports.h"

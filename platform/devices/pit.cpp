@@ -1,3 +1,5 @@
+// The timer's channels and control port: counts loaded low byte, high byte or both as the
+// control word says, channel 0 setting the interrupt's rate and channel 2 the speaker's.
 #include "platform/devices/pit.h"
 
 #include "platform/bios/ports.h"

@@ -1,3 +1,5 @@
+// The printer at work: INT 17h's print, initialise and status calls and the PRN stream, each
+// byte passed to the sink (a file opened to append, or a command on a pipe), a failure said once.
 #include "platform/devices/printer.h"
 
 #include <fcntl.h>
@@ -11,11 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "platform/bios/interrupts.h"
+#include "platform/devices/printer_text.h"
 #include "platform/dos/dosio.h"
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {
@@ -28,6 +32,8 @@ constexpr int kShutdownWaitMs = 2000;
 struct Sink {
   std::string named;  // as --printer gives it: a host path, or "|CMD"
   bool command = false;
+  bool raw = false;  // the PC's bytes as they are; else readable text (printer_text.h)
+  PrinterText text;
   bool started = false;  // opened or run (or tried): only ever once
   bool failed = false;   // said so on standard error; every byte from then on is dropped
   int fd = -1;
@@ -140,6 +146,19 @@ void start_command() {
   g_sink.child = pid;
 }
 
+// The bytes as the sink gets them: raw, or through the text form.
+void send(const char* bytes, size_t n) {
+  if (g_sink.failed || g_sink.fd < 0 || n == 0) return;
+  if (write_all(g_sink.fd, bytes, n)) return;
+  int e = errno;
+  if (e == EPIPE)
+    fail("the command stopped taking the bytes");
+  else if (e == ETIMEDOUT)
+    fail("the command took nothing for " + std::to_string(kPipeWaitMs / 1000) + " s");
+  else
+    fail("cannot write (" + reason(e) + ")");
+}
+
 void print(const char* bytes, size_t n) {
   if (!have_sink() || n == 0) return;
   if (!g_sink.started) {
@@ -150,14 +169,9 @@ void print(const char* bytes, size_t n) {
       open_file();
   }
   if (g_sink.failed || g_sink.fd < 0) return;
-  if (write_all(g_sink.fd, bytes, n)) return;
-  int e = errno;
-  if (e == EPIPE)
-    fail("the command stopped taking the bytes");
-  else if (e == ETIMEDOUT)
-    fail("the command took nothing for " + std::to_string(kPipeWaitMs / 1000) + " s");
-  else
-    fail("cannot write (" + reason(e) + ")");
+  if (g_sink.raw) return send(bytes, n);
+  const std::string text = g_sink.text.feed(std::string_view(bytes, n));
+  send(text.data(), text.size());
 }
 
 uint8_t status() { return have_sink() ? kPrnNotBusy | kPrnSelected : 0; }
@@ -203,15 +217,20 @@ void wait_for_child() {
 
 }  // namespace
 
-void printer_install(const std::string& sink) {
+void printer_install(const std::string& sink, bool raw) {
   printer_shutdown();
   g_sink.named = sink;
   g_sink.command = !sink.empty() && sink[0] == '|';
+  g_sink.raw = raw;
   interrupts_register(0x17, service);
   dos::set_printer_sink(prn_stream);
 }
 
 void printer_shutdown() {
+  if (!g_sink.raw) {
+    const std::string end = g_sink.text.finish();
+    send(end.data(), end.size());
+  }
   if (g_sink.fd >= 0) ::close(g_sink.fd);
   g_sink.fd = -1;
   if (g_sink.child > 0) wait_for_child();

@@ -1,3 +1,5 @@
+// The DSP's ports on the port table: the reset (a 1, then a 0) that makes it answer AAh, status
+// that is always ready, and the direct output command whose data byte goes to the sound output.
 #include "platform/devices/sb_dsp.h"
 
 #include "platform/bios/ports.h"

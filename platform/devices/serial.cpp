@@ -1,3 +1,5 @@
+// INT 14h on COM1: initialise, status and send, the bytes sent handed to the line's device;
+// with no device a send times out, and nothing is ever received.
 #include "platform/devices/serial.h"
 
 #include "platform/bios/bios_data.h"

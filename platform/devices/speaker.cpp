@@ -1,3 +1,5 @@
+// Port 61h kept for the speaker, the level a one-shot sample gives and the pitch of a square
+// wave read from channel 2, and the run-time library's sound() and nosound() over them.
 #include "platform/devices/speaker.h"
 
 #include <algorithm>

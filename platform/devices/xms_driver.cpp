@@ -1,3 +1,5 @@
+// The XMS driver's entry point: version, free memory, allocating and freeing blocks in host
+// memory and moving between them and conventional memory, with the driver's error codes.
 #include "platform/devices/xms_driver.h"
 
 #include <algorithm>

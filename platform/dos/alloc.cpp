@@ -1,3 +1,5 @@
+// The PC's far heap: farmalloc, farcalloc, farrealloc and farfree over the host's heap, each
+// live block tracked so that its use can be read and all released, and failures tests ask for.
 #include "platform/dos/alloc.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// conio at work: cprintf, cputs and putch written to the text screen and to standard output as
+// UTF-8, and getch, kbhit and ungetch reading the BIOS keyboard buffer.
 #include "platform/dos/conio.h"
 
 #include <cstdarg>
@@ -7,9 +9,8 @@
 
 #include "platform/bios/bios_data.h"
 #include "platform/bios/textscreen.h"
+#include "platform/clock/clock.h"
 #include "platform/dos/cp850.h"
-#include "platform/host/host.h"
-#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -21,10 +22,7 @@ int g_pending_scan = -1;
 
 void console_write(const char* bytes, size_t n, bool text_stream) {
   std::string utf8 = cp850::to_utf8(std::string_view(bytes, n));
-  if (machine_booted())
-    machine_backend().console_output(utf8);
-  else
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  machine_console_output(utf8);
   for (size_t i = 0; i < n; ++i) {
     if (text_stream && bytes[i] == '\n') text_put('\r');
     text_put(static_cast<uint8_t>(bytes[i]));
@@ -46,10 +44,7 @@ void console_write_host(const char* utf8, size_t n) {
   pending = text.substr(cut);
   text.resize(cut);
   if (text.empty()) return;
-  if (machine_booted())
-    machine_backend().console_output(text);
-  else
-    std::fwrite(text.data(), 1, text.size(), stdout);
+  machine_console_output(text);
   for (size_t i = 0; i < text.size();) {
     char32_t cp = cp850::next_utf8(text, i);
     if (cp == '\n') text_put('\r');

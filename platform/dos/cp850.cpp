@@ -1,3 +1,5 @@
+// Code page 850 at run time: its bytes turned into UTF-8 and back, and upper-cased by a table
+// made at compile time.
 #include "platform/dos/cp850.h"
 
 namespace cp850 {

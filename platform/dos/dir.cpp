@@ -1,3 +1,5 @@
+// findfirst and findnext over the DOS file system with DOS wildcards and attributes, and the
+// directory and drive calls: mkdir, rmdir, setdisk, getcurdir, searchpath.
 #include "platform/dos/dir.h"
 
 #include <sys/stat.h>

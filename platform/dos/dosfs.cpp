@@ -1,3 +1,5 @@
+// The drive table at work: drives mapped to host directories or an ISO 9660 image, the current
+// directory of each, and DOS paths resolved to host paths that stay inside their drive.
 #include "platform/dos/dosfs.h"
 
 #include <dirent.h>
@@ -12,7 +14,6 @@
 
 #include "platform/dos/cp850.h"
 #include "platform/dos/isocache.h"
-#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -202,7 +203,7 @@ bool drive_map_image(char letter, const std::string& image_path, std::string* wh
   return true;
 }
 
-void drives_setup(const MachineConfig& config) {
+void drives_setup(const DriveConfig& config) {
   drives_clear();
   bool have_c = false;
   for (const auto& [letter, dir] : config.drives) {

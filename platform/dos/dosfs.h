@@ -16,15 +16,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/isofs.h"
 
 namespace pc {
 
-struct MachineConfig;
+// The drives at power-on (part of machine/machine.h's MachineConfig).
+struct DriveConfig {
+  std::string cd_dir;  // host directory of the CD drive, or an ISO 9660 image of it
+  char cd_drive = 'E';
+  std::vector<std::pair<char, std::string>> drives;  // --drive L=DIR, in order given
+  std::string default_c_dir;                         // C: when no --drive C= (made on first use)
+  std::string start_dir;                             // host cwd at start (script names, CD dir)
+  std::string tool_dir;  // zumbel's tools: dosbox-runner, and drive-z/ (mapped as Z:)
+};
 
-void drives_setup(const MachineConfig& config);
+void drives_setup(const DriveConfig& config);
 // A read-only drive (the CD, the tool drive Z:) refuses every write: files opened for writing, new
 // or removed directories, deleted files.
 void drive_map(char letter, const std::string& host_dir, bool create_on_use = false,

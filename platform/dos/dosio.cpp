@@ -1,3 +1,5 @@
+// The run-time library's file streams over the DOS file system: fopen and the reads, writes and
+// seeks on host files or the CD's image, writes that land whole, and printf to the console.
 #include "platform/dos/dosio.h"
 
 #include <fcntl.h>
@@ -15,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/dos/conio.h"
 #include "platform/dos/dosfs.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/isofs.h"
-#include "platform/machine/machine.h"
 
 namespace dos {
 

@@ -1,3 +1,5 @@
+// The DOS environment's table: names upper-cased (code page 850) as they are set, and
+// getenv's look-up in it.
 #include "platform/dos/environ.h"
 
 #include <map>

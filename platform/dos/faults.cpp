@@ -1,3 +1,5 @@
+// The faults made on purpose: ZUMBEL_FAULTS read into its settings, and the file layer told how
+// many bytes a write or read may move before it fails.
 #include "platform/dos/faults.h"
 
 #include <cctype>

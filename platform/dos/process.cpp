@@ -1,8 +1,11 @@
+// How spawnl runs a child: the program found on the DOS drives, its kind told from its header,
+// what it will look for on an image drive taken out first, and its runner started and waited for.
 #include "platform/dos/process.h"
 
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -10,16 +13,98 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/bios/bios_data.h"
+#include "platform/bios/textscreen.h"
+#include "platform/clock/clock.h"
+#include "platform/dos/child_terminal.h"
+#include "platform/dos/conio.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/dosfs.h"
-#include "platform/machine/children.h"
-#include "platform/machine/host_process.h"
-#include "platform/machine/machine.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {
+
+ChildRunners g_runners;
+
+// The child's output copied to our standard output: as it is on a terminal; elsewhere (a pipe,
+// a file) with the terminal's CR LF line ends as the LF the child wrote.
+class StdoutCopy {
+ public:
+  void write(const char* b, size_t n) {
+    std::string s;
+    if (n == 0 && cr_) s = "\r", cr_ = false;  // the end: a CR that no LF followed
+    if (tty_) {
+      s.assign(b, n);
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        if (cr_ && b[i] != '\n') s += '\r';
+        cr_ = b[i] == '\r';
+        if (!cr_) s += b[i];
+      }
+    }
+    if (!s.empty()) machine_console_output(s);
+  }
+  void end() { write("", 0); }
+
+ private:
+  bool tty_ = ::isatty(1) == 1;
+  bool cr_ = false;
+};
+
+// The child in wait mode, on a terminal of its own (a pseudo-terminal of 80 x 25), whose screen
+// is drawn on the text screen (ChildTerminal) and whose output is copied to standard output.
+// Keys that reach the BIOS buffer meanwhile (typed in the window, or the script's while the
+// child waits for its terminal, which counts as the program's poll) are sent to it; in a window
+// those left at its end are dropped. A request to end (window closed, SIGTERM) ends the child
+// with SIGTERM; the program sees the request at its next wait. A run ended from inside the wait
+// (the script used up, an exit hook that unwinds) kills the child's session and closes its
+// terminal (host_run). Its exit status (128 + the signal that ended it), or -1 when it could not
+// be started (*err its errno).
+int child_run(HostChild child, int* err) {
+  const bool booted = machine_booted();
+  const bool window = machine_in_window();
+  child.env.emplace_back("TERM=xterm");
+  ChildTerminal term;
+  StdoutCopy copy;
+  HostWatch watch;
+  watch.rows = kTextRows;
+  watch.cols = kTextCols;
+  watch.output = [&](int, const char* bytes, size_t n) {
+    term.output(bytes, n);
+    copy.write(bytes, n);
+  };
+  // Headless, the child's output is what a look waits on; in a window the host's time passing
+  // paces the looks.
+  watch.poll_ms = window ? 0 : 5;
+  bool stopped = false;
+  watch.look_terminal = [&](HostLook& look) {
+    if (!booted) return 0;
+    if (machine_end_requested()) {
+      const bool first = !stopped;
+      stopped = true;
+      if (window) machine_pass_time(10);
+      return first ? SIGTERM : 0;
+    }
+    // The script's lines (and a headless run's time) go on only while the child waits for its
+    // terminal, so that they meet the same points of its run every time.
+    if (look.waits)
+      machine_input_poll();
+    else if (window)
+      machine_pass_time(10);
+    while (!kbd_empty()) look.send += term.key(kbd_pop());
+    return 0;
+  };
+  const int status = host_run(std::move(child), watch, err);
+  if (status < 0) return -1;
+  copy.end();
+  if (window)
+    while (!kbd_empty()) kbd_pop();
+  return host_exit_status(status);
+}
 
 // DOS hands a child at most 126 characters of command tail (its length byte and the CR fill
 // the rest of the 128 bytes).
@@ -69,7 +154,7 @@ std::vector<std::string> child_environment() {
   std::vector<std::string> env;
   for (std::string& e : host_environment())
     if (e.rfind("ZUMBEL_DRIVE_", 0) != 0 && e.rfind("ZUMBEL_CWD=", 0) != 0 &&
-        e.rfind("ZUMBEL_READ_ONLY=", 0) != 0)
+        e.rfind("ZUMBEL_READ_ONLY=", 0) != 0 && e.rfind("ZUMBEL_WINDOW=", 0) != 0)
       env.push_back(e);
   // The drives a child must not write either (the CD, Z:): the install tools and the DOS
   // runner keep to them as DOS does.
@@ -82,6 +167,11 @@ std::vector<std::string> child_environment() {
     }
   env.push_back("ZUMBEL_READ_ONLY=" + read_only);
   env.push_back("ZUMBEL_CWD=" + cp850::to_utf8(dos_full_current_dir(dos_current_drive())));
+  // A runner with a window of its own opens it over zumbel's (dosbox-runner centres DOSBox's).
+  int x = 0, y = 0, w = 0, h = 0;
+  if (machine_window_area(x, y, w, h))
+    env.push_back("ZUMBEL_WINDOW=" + std::to_string(x) + "," + std::to_string(y) + "," +
+                  std::to_string(w) + "," + std::to_string(h));
   return env;
 }
 
@@ -147,6 +237,8 @@ ProgramKind program_kind(const char* host_path, bool com_name) {
   return com_name ? ProgramKind::Dos : ProgramKind::NotProgram;
 }
 
+void process_setup(const ChildRunners& runners) { g_runners = runners; }
+
 }  // namespace pc
 
 int spawnl(int mode, const char* path, const char* arg0, ...) {
@@ -183,7 +275,7 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
     child.file = host;
     child.argv.push_back(arg0 ? cp850::to_utf8(arg0) : host.substr(host.rfind('/') + 1));
   } else if (kind == ProgramKind::Dos || kind == ProgramKind::Windows) {
-    const MachineConfig& c = machine_config();
+    const ChildRunners& c = g_runners;
     const bool dos = kind == ProgramKind::Dos;
     std::vector<std::string> runner = runner_words(dos ? c.dos_runner : c.win_runner,
                                                    dos ? c.dos_runner_given : c.win_runner_given);

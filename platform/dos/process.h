@@ -10,6 +10,8 @@
 // read by a shell.
 #pragma once
 
+#include <string>
+
 enum { P_WAIT = 0 };
 
 // Runs path with the arguments arg0, arg1, ... (a null pointer ends them; arg0 is the name the
@@ -19,6 +21,16 @@ enum { P_WAIT = 0 };
 int spawnl(int mode, const char* path, const char* arg0, ...);
 
 namespace pc {
+
+// The runners of DOS and Windows children (part of machine/machine.h's MachineConfig, handed
+// over at power-on): commands (words split at blanks, no shell); empty: none.
+struct ChildRunners {
+  std::string dos_runner;
+  std::string win_runner;
+  bool dos_runner_given = false;  // else host_defaults() picks them from what is installed
+  bool win_runner_given = false;
+};
+void process_setup(const ChildRunners& runners);
 
 // How a found file runs (for tests and the runners).
 enum class ProgramKind { NotProgram, Host, Dos, Windows };

@@ -1,3 +1,5 @@
+// The rest of the run-time library at work: exit with its atexit list, randomize and random
+// (with a seed tests can fix), and stricmp.
 #include "platform/dos/rtl.h"
 
 #include <cstdio>
@@ -5,9 +7,9 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/dos/cp850.h"
 #include "platform/dos/dosio.h"
-#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -17,6 +19,7 @@ uint32_t g_seed = 1;
 bool g_seed_fixed = false;
 unsigned g_fixed_seed = 0;
 ExitHook g_exit_hook = nullptr;
+void (*g_shutdown)() = nullptr;
 
 }  // namespace
 
@@ -25,6 +28,7 @@ void rtl_reset() {
   g_exit_hook = nullptr;
 }
 void rtl_set_exit_hook(ExitHook hook) { g_exit_hook = hook; }
+void rtl_set_shutdown(void (*shutdown)()) { g_shutdown = shutdown; }
 
 void rtl_end_without_list(int status) {
   if (g_exit_hook) {
@@ -50,7 +54,7 @@ void exit(int status) {
   for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
   close_all_files();
   if (pc::g_exit_hook) pc::g_exit_hook(status);
-  pc::machine_shutdown();
+  if (pc::g_shutdown) pc::g_shutdown();
   std::fflush(stdout);
   std::exit(status);
 }

@@ -32,4 +32,7 @@ void rtl_set_exit_hook(ExitHook hook);
 // an exit hook set, the files are closed and the hook takes the status instead, so that a
 // harness running the whole program goes on.
 [[noreturn]] void rtl_end_without_list(int status);
+// What closes the machine when the program ends through dos::exit (the machine's power-on sets
+// its shutdown; the machine is above the run-time library).
+void rtl_set_shutdown(void (*shutdown)());
 }  // namespace pc

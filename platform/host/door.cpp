@@ -1,3 +1,5 @@
+// The door's calls: keys, typed text, the pointer, its buttons and the quit request going in;
+// the picture with the pointer, the screen's buttons and the sound going out; a label spoken.
 #include "platform/host/door.h"
 
 #include "platform/audio/mixer.h"

@@ -1,6 +1,7 @@
 // The host's one door into the emulated PC. A backend (window or headless) and the input script
 // hand the PC what they receive through it and take what the PC shows from it; they include this
-// header and host.h, and no device header.
+// header and host.h, and of the devices only the picture record it hands out (the VGA's
+// devices/vga/snapshot.h).
 //
 // In: key presses and releases (PC key words, see pc_keys.h), typed characters, the pointer
 // and its buttons, the user's request to end. Out: the picture with the mouse driver's pointer
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/snapshot.h"
+#include "platform/devices/vga/snapshot.h"
 
 namespace pc::door {
 

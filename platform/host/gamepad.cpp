@@ -1,11 +1,13 @@
+// The pad map at work: buttons as keys (repeating as the PC keyboard's do) or mouse clicks, the
+// left stick moving the pointer on a speed ramp, the right stick's hops, timed on the host's clock.
 #include "platform/host/gamepad.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/devices/vga/snapshot.h"
 #include "platform/host/door.h"
 #include "platform/host/pc_keys.h"
-#include "platform/host/snapshot.h"
 
 namespace host {
 namespace {

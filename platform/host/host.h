@@ -11,7 +11,7 @@ namespace host {
 
 // How the window is opened (--scale, --fullscreen).
 struct WindowOptions {
-  int scale = 0;  // 0: the largest that fits the screen, at most 2
+  double scale = 0;  // 0: the largest that fits the screen, at most 2 (fractions too)
   bool fullscreen = false;
   enum Renderer { Auto, Software, Gpu } renderer = Auto;
 };
@@ -57,6 +57,17 @@ class Backend {
 
   // Console output that is shown on standard output (already converted to UTF-8).
   virtual void console_output(const std::string& utf8);
+  // The program has ended: a line it left open on standard output (a fatal message has no line
+  // end) is ended, so that a shell's prompt comes on a line of its own. By default it follows
+  // console_output's.
+  virtual void console_end();
+
+  // Where the window stands on the screen (its top left corner and size, in the desktop's
+  // coordinates), for a child whose own window is to open over it; false without one.
+  virtual bool window_area(int& x, int& y, int& w, int& h) {
+    (void)x, (void)y, (void)w, (void)h;
+    return false;
+  }
 
   virtual void shutdown() {}
 };

@@ -1,3 +1,5 @@
+// Key words from names and characters: the script's key names (Enter, F1, Alt+X, Ctrl+C, ...)
+// and each character typed, with the scan code of its key.
 #include "platform/host/pc_keys.h"
 
 #include <cctype>

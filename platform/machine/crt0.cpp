@@ -17,7 +17,7 @@
 #include "platform/machine/host_defaults.h"
 #include "platform/machine/hostopts.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/signals.h"
+#include "platform/posix/signals.h"
 #ifdef ZUMBEL_HAVE_SDL
 #include "platform/host/sdl/sdl_backend.h"
 #endif
@@ -82,6 +82,7 @@ int main(int argc, char* argv[]) {
   if (const char* v = std::getenv("ZUMBEL_EXIT_AT_FIRST_PICTURE"))
     cmd.config.exit_at_first_picture = *v != 0;
   std::fputs(pc::drive_warnings(cmd.config).c_str(), stderr);
+  cmd.config.end_note = pc::outside_cd_note(cmd.config);
   // Before the script is read: a request while a long one loads is then taken at the first wait.
   pc::signals_install();
   pc::machine_boot(cmd.config, std::move(backend));

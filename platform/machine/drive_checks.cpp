@@ -1,3 +1,5 @@
+// The checks before power-on: C:'s directory (the default one made on use), the CD path looked at
+// for the system's files in a directory or an image, and the warnings worded for the user.
 #include "platform/machine/drive_checks.h"
 
 #include <dirent.h>
@@ -97,6 +99,19 @@ bool check_cd_path(const MachineConfig& config, std::string* error) {
 
 namespace {
 
+bool holds_a_cd(const std::string& cd) { return holds(cd, "DATOS") || holds(cd, "ZUMBEL2.IMG"); }
+
+// A path as a shell takes it: in single quotes when it holds more than letters, digits and /._-
+std::string shell_word(const std::string& s) {
+  for (char ch : s)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && !std::strchr("/._-+", ch)) {
+      std::string q = "'";
+      for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      return q + "'";
+    }
+  return s;
+}
+
 std::string cd_warning(const std::string& cd) {
   std::string out;
   if (is_file(cd)) {
@@ -106,7 +121,7 @@ std::string cd_warning(const std::string& cd) {
             " holds neither DATOS nor ZUMBEL2.IMG: it is not a CD of ours\n";
     return out;
   }
-  if (!holds(cd, "DATOS") && !holds(cd, "ZUMBEL2.IMG")) {
+  if (!holds_a_cd(cd)) {
     out +=
         "zumbel: warning: " + cd + " holds neither DATOS nor ZUMBEL2.IMG: it is not a CD of ours";
     // Started from the source tree, where the demo CD is one command away.
@@ -118,6 +133,14 @@ std::string cd_warning(const std::string& cd) {
 }
 
 }  // namespace
+
+std::string outside_cd_note(const MachineConfig& config) {
+  if (config.cd_given || config.demo_cd.empty() || !is_dir(config.cd_dir) ||
+      holds_a_cd(config.cd_dir))
+    return "";
+  return "zumbel: no CD here; the demo CD opens with: zumbel --cd " + shell_word(config.demo_cd) +
+         "\n";
+}
 
 std::string drive_warnings(const MachineConfig& config) {
   std::string out = cd_warning(config.cd_dir);

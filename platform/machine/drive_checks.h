@@ -16,4 +16,9 @@ bool check_cd_path(const MachineConfig& config, std::string* error);
 // DATOS nor ZUMBEL2.IMG; a C: drive that cannot be made or written. The program goes on after them.
 std::string drive_warnings(const MachineConfig& config);
 
+// Started without --cd in a directory that is no CD of ours (the program then ends at its first
+// picture): the line that names the demo CD, for when the program has ended. Empty otherwise, or
+// without a demo CD.
+std::string outside_cd_note(const MachineConfig& config);
+
 }  // namespace pc

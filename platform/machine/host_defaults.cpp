@@ -1,9 +1,14 @@
+// The defaults the host fills in: the tool directory and the demo CD beside the executable, and
+// the runners of DOS and Windows children found among the installed programs.
 #include "platform/machine/host_defaults.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/machine/host_process.h"
+#include <climits>
+#include <cstdlib>
+
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {
@@ -29,8 +34,20 @@ std::string find_tool_dir(const std::string& exe_path) {
   return "";
 }
 
+std::string find_demo_cd(const std::string& exe_path) {
+  auto slash = exe_path.rfind('/');
+  if (slash == std::string::npos) return "";
+  std::string dir = exe_path.substr(0, slash);
+  for (const std::string& d : {dir + "/../share/zumbel/demo-cd", dir + "/demo-cd"}) {
+    char resolved[PATH_MAX];
+    if (is_dir(d) && ::realpath(d.c_str(), resolved)) return resolved;
+  }
+  return "";
+}
+
 void host_defaults(MachineConfig& c, const std::string& exe_path) {
   if (c.tool_dir.empty()) c.tool_dir = find_tool_dir(exe_path);
+  if (c.demo_cd.empty()) c.demo_cd = find_demo_cd(exe_path);
   if (!c.dos_runner_given) {
     std::string runner = c.tool_dir.empty() ? "" : c.tool_dir + "/dosbox-runner";
     c.dos_runner =

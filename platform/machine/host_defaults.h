@@ -11,10 +11,13 @@ namespace pc {
 // The tool directory beside the binary: <dir>/lib/zumbel in the build tree, <dir>/../lib/zumbel
 // under an install prefix. "" when neither holds one.
 std::string find_tool_dir(const std::string& exe_path);
+// The demo CD beside the binary: <dir>/../share/zumbel/demo-cd under an install prefix,
+// <dir>/demo-cd in the build tree, as an absolute path without "..". "" when neither is there.
+std::string find_demo_cd(const std::string& exe_path);
 
-// Fills tool_dir, and the runners the options did not give: DOS children through the shipped
-// dosbox-runner when DOSBox is installed; Windows children through wine when installed, else
-// as DOS ones (a DOS machine without Windows runs their DOS stub).
+// Fills tool_dir, demo_cd, and the runners the options did not give: DOS children through the
+// shipped dosbox-runner when DOSBox is installed; Windows children through wine when installed,
+// else as DOS ones (a DOS machine without Windows runs their DOS stub).
 void host_defaults(MachineConfig& config, const std::string& exe_path);
 
 }  // namespace pc

@@ -1,9 +1,11 @@
+// The host options read: each "--" option checked and stored in the machine's configuration,
+// taken out of the arguments, and the usage text that lists them.
 #include "platform/machine/hostopts.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {
@@ -13,6 +15,30 @@ bool parse_unsigned(const std::string& s, unsigned& out) {
   for (char c : s)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   out = static_cast<unsigned>(std::stoul(s));
+  return true;
+}
+
+// A window scale: a whole number, a decimal fraction (1.5) or a ratio (3/2), from 1 to 8.
+bool parse_scale(const std::string& s, double& out) {
+  const auto slash = s.find('/');
+  auto number = [](const std::string& t, double& v) {
+    if (t.empty() || t.size() > 9 || t.front() == '.' || t.back() == '.') return false;
+    int dots = 0;
+    for (char c : t) {
+      if (c == '.')
+        ++dots;
+      else if (!std::isdigit(static_cast<unsigned char>(c)))
+        return false;
+    }
+    if (dots > 1) return false;
+    v = std::strtod(t.c_str(), nullptr);
+    return true;
+  };
+  double a = 0, b = 1;
+  if (!number(s.substr(0, slash), a)) return false;
+  if (slash != std::string::npos && (!number(s.substr(slash + 1), b) || b == 0)) return false;
+  if (a / b < 1 || a / b > 8) return false;
+  out = a / b;
   return true;
 }
 
@@ -39,7 +65,10 @@ std::string host_usage() {
          "  --headless          no window and no sound card; virtual time; input from --script\n"
          "  --script FILE       input script (also usable with a window)\n"
          "  --audio-out DIR     write every playback as DIR/0001.wav, 0002.wav, ...\n"
-         "  --printer FILE      printer output appended to FILE; '|CMD' pipes it to CMD\n"
+         "  --printer FILE      printer output appended to FILE; '|CMD' pipes it to CMD;\n"
+         "                      as text: UTF-8, a line feed ending each line, form feeds\n"
+         "  --printer-raw       the printer's bytes as the PC sends them (code page 850,\n"
+         "                      lines ending in LF CR), for a printer that takes them so\n"
          "  --dos-runner CMD    command that runs DOS .COM/.EXE children, given the program's\n"
          "                      host path and arguments (default: dosbox-runner when DOSBox\n"
          "                      is installed; '' for none)\n"
@@ -56,8 +85,9 @@ std::string host_usage() {
          "                      (words split at blanks, no shell; implies --speak;\n"
          "                      default: espeak-ng -v es)\n"
          "  --no-mouse          no mouse driver\n"
-         "  --scale N           window size as a multiple of 640 x 480 (the largest\n"
-         "                      up to 2 that fits the screen)\n"
+         "  --scale N           window size as a multiple of 640 x 480, 1 to 8, fractions\n"
+         "                      too (1.5 or 3/2; default: the largest up to 2 that fits\n"
+         "                      the screen, 1.5 on a 1366 x 768 one)\n"
          "  --fullscreen        full-screen window\n"
          "  --renderer auto|software|gpu  how the window draws: SDL's software renderer,\n"
          "                      or its GPU one (auto: software where the display has no\n"
@@ -72,7 +102,8 @@ std::string host_usage() {
          "\n"
          "Keys in the window: Alt+D / Alt+W the DOS or Windows list, the arrows and Alt+1 the\n"
          "category, Alt+F1 ... Alt+F10 a row of the list (also Ctrl+1 ... Ctrl+9, Ctrl+0, for\n"
-         "desktops that keep Alt+F keys for themselves), Alt+S leaves.\n"
+         "desktops that keep Alt+F keys for themselves), the mouse wheel the list (over it) or\n"
+         "the comment (over the panel), Alt+S leaves.\n"
          "\n"
          "Game controller in the window: left stick the pointer; right stick hops the pointer\n"
          "to the next button of the screen that way (every hot key is a button: hop, then A);\n"
@@ -141,9 +172,10 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       cmd.action = HostCommand::Version;
       return cmd;
     }
-    if (name == "--cd")
+    if (name == "--cd") {
       c.cd_dir = absolute(value, cwd);
-    else if (name == "--cd-drive") {
+      c.cd_given = true;
+    } else if (name == "--cd-drive") {
       if (!is_letter(value)) return fail("--cd-drive takes a drive letter");
       c.cd_drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
     } else if (name == "--drive") {
@@ -160,6 +192,8 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
       c.audio_out = absolute(value, cwd);
     else if (name == "--printer")
       c.printer = value.rfind('|', 0) == 0 ? value : absolute(value, cwd);
+    else if (name == "--printer-raw")
+      c.printer_raw = true;
     else if (name == "--dos-runner") {
       c.dos_runner = value;
       c.dos_runner_given = true;
@@ -188,9 +222,8 @@ HostCommand parse_host_options(const std::vector<std::string>& argv, const std::
     } else if (name == "--no-mouse")
       c.mouse = false;
     else if (name == "--scale") {
-      unsigned s = 0;
-      if (!parse_unsigned(value, s) || s < 1 || s > 8) return fail("--scale takes 1 to 8");
-      c.scale = static_cast<int>(s);
+      if (!parse_scale(value, c.scale))
+        return fail("--scale takes 1 to 8, fractions too (1.5 or 3/2)");
     } else if (name == "--fullscreen")
       c.fullscreen = true;
     else if (name == "--renderer") {

@@ -1,3 +1,5 @@
+// The machine's life: power-on installs the devices and services from the configuration,
+// input polls, time and sound waits go through it, and shutdown takes them down.
 #include "platform/machine/machine.h"
 
 #include <algorithm>
@@ -24,11 +26,12 @@
 #include "platform/dos/conio.h"
 #include "platform/dos/dosfs.h"
 #include "platform/dos/environ.h"
+#include "platform/dos/process.h"
 #include "platform/dos/rtl.h"
 #include "platform/host/door.h"
 #include "platform/host/host.h"
 #include "platform/machine/script.h"
-#include "platform/machine/signals.h"
+#include "platform/posix/signals.h"
 
 namespace pc {
 namespace {
@@ -137,13 +140,15 @@ void machine_boot(const MachineConfig& config, std::unique_ptr<host::Backend> ba
   if (config.parallel_dac) environ_set("SONIDO", "DAC");
   environ_set("PATH", config.dos_path);
   drives_setup(config);
+  process_setup(config);
+  rtl_set_shutdown(machine_shutdown);
   vga_install();
   xms_install(config.xms_kb);
   pit_install();
   pic_install();
   speaker_install();
   lpt_install();
-  printer_install(config.printer);
+  printer_install(config.printer, config.printer_raw);
   serial_install();
   synth_install(config.speak ? config.speak_cmd : "", config.headless);
   sb_install(config.sound_blaster);
@@ -173,15 +178,43 @@ void machine_shutdown() {
   if (!g_booted) return;
   g_booted = false;
   std::fflush(stdout);
-  if (g_backend) g_backend->shutdown();  // the host's audio first: no pull comes after this
-  audio::mixer_finish();
+  if (g_backend) g_backend->console_end();
+  // What may take a moment (a printer's command finishing its job, speech cut short) while the
+  // window is still there: the process ends when the window goes, not seconds after.
   printer_shutdown();
   synth_shutdown();
+  if (g_backend) g_backend->shutdown();  // the host's audio first: no pull comes after this
+  std::fputs(g_config.end_note.c_str(), stderr);
+  audio::mixer_finish();
 }
 
 const MachineConfig& machine_config() { return g_config; }
 bool machine_booted() { return g_booted; }
+bool machine_in_window() { return g_booted && !g_config.headless; }
 host::Backend& machine_backend() { return *g_backend; }
+bool machine_window_area(int& x, int& y, int& w, int& h) {
+  return g_booted && g_backend && g_backend->window_area(x, y, w, h);
+}
+
+void signals_deliver() {
+  for (unsigned n = signals_take(); n > 0; --n) door::request_quit();
+}
+
+void machine_display_changed() { g_backend->display_changed(); }
+
+bool machine_times_first_picture() { return g_config.exit_at_first_picture; }
+
+void machine_console_output(const std::string& utf8) {
+  if (g_booted)
+    g_backend->console_output(utf8);
+  else
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+bool machine_end_requested() {
+  signals_deliver();
+  return door::quit_requested();
+}
 
 void machine_input_poll(Poll from) {
   uint64_t elapsed = 0;

@@ -1,3 +1,4 @@
+// A screenshot taken: the picture's palette indices and the DAC's colours written as a PNG.
 #include "platform/machine/screenshot.h"
 
 #include <png.h>

@@ -1,3 +1,5 @@
+// The input script at work: its lines parsed and checked at load, and each carried out (keys,
+// text, pointer, waits, screenshots) at its delivery point as the program polls for input.
 #include "platform/machine/script.h"
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 #include "platform/host/door.h"
 #include "platform/host/pc_keys.h"
 #include "platform/machine/screenshot.h"
-#include "platform/machine/signals.h"
+#include "platform/posix/signals.h"
 
 namespace pc {
 namespace {

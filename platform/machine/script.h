@@ -18,7 +18,7 @@ namespace pc {
 class Script {
  public:
   // Reads a script file; false with a message naming the line when a line is not understood. A
-  // request to end (signals.h) stops the reading, with the lines read so far.
+  // request to end (posix/signals.h) stops the reading, with the lines read so far.
   bool load_file(const std::string& path, const std::string& base_dir, std::string* error);
   bool load_text(const std::string& text, const std::string& base_dir, std::string* error);
 

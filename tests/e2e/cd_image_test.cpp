@@ -70,12 +70,14 @@ class CdImage : public ::testing::Test {
         shot("list") +
         // Ajedrez, row 3 of the first category: its comment, then its picture.
         "key alt+f3\n" + shot("comment") + "key alt+v\n" + shot("picture") + "key space\n" +
-        // The utilities: Calendario run, then installed with XCOPY, Conversor
-        // with ARJ, the clock with its own installer.
-        "key right\nkey right\nkey alt+1\nkey alt+f1\nkey alt+e\nkey enter\n" + shot("ran") +
+        // The utilities: Calendario run (it asks a month, Enter for this one, and a key at its
+        // end), then installed with XCOPY, Conversor with ARJ, the clock with its own installer.
+        "key right\nkey right\nkey alt+1\nkey alt+f1\nkey alt+e\nkey enter\nkey enter\nkey "
+        "space\n" +
+        shot("ran") +
         "key alt+f1\nkey alt+i\ntype C:\\UTIL\\CALENDA\nkey esc\nkey alt+a\n"
         "key alt+f4\nkey alt+i\ntype C:\\UTIL\\CONVERSO\nkey esc\nkey alt+a\n"
-        "key alt+f3\nkey alt+i\nkey alt+a\n";
+        "key alt+f3\nkey alt+i\nkey alt+a\nkey space\n";  // the installer waits for a key
     // The Demos, category 11: HOLA.COM to the DOS runner.
     for (int i = 0; i < 8; ++i) script += "key right\n";
     script += "key alt+1\nkey alt+f1\nkey alt+e\nkey enter\n" + shot("dos") + "key alt+s\n";

@@ -34,7 +34,8 @@ TEST(DemoCd, ProgramsRunAndInstallInAWindow) {
   const std::string install = "key alt+i\nwait 200\n";
   write_file(work / "s.script",
              "wait 300\nkey right\nkey right\nkey alt+1\n"
-             "key alt+f1\nkey alt+e\nkey enter\nwait 300\nscreenshot " +
+             // Calendario asks a month (Enter: this one) and a key at its end.
+             "key alt+f1\nkey alt+e\nkey enter\nkey enter\nkey space\nwait 300\nscreenshot " +
                  (work / "back.png") +
                  "\n"
                  "key alt+f1\n" +
@@ -45,7 +46,7 @@ TEST(DemoCd, ProgramsRunAndInstallInAWindow) {
                  "type c:\\util\\calcula\nkey esc\nkey alt+a\nwait 300\n"
                  "key alt+f3\n" +
                  install +
-                 "key alt+a\nwait 300\n"
+                 "key alt+a\nkey space\nwait 300\n"  // the own installer waits for a key
                  "key alt+f4\n" +
                  install +
                  "type C:\\UTIL\\CONVERSO\nkey esc\nkey alt+a\nwait 300\n"

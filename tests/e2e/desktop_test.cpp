@@ -94,14 +94,19 @@ TEST_P(Desktop, Case) {
 // "    Salir" is at (510, 449)-(630, 475) on the picture; the black bars of a 1280 x 720 screen
 // in full screen are 160 pixels wide on either side.
 const Case kCases[] = {
+    // 1.5 times, under the window manager's title bar. xdotool counts the frame's offset twice
+    // under a window manager: the place on the screen is xwininfo's.
     {"FitsA1366x768Screen", "1366x768", true, "",
-     "geometry; [ $X -ge 0 ] && [ $Y -ge 0 ] && [ $((X + WIDTH)) -le 1366 ] && "
-     "[ $((Y + HEIGHT)) -le 768 ] || fail \"window at $X,$Y size $WIDTH x $HEIGHT\"\n"
+     "geometry; eval \"$(xwininfo -id $WID | awk '/Absolute upper-left X/ {print \"X=\" $4}\n"
+     "  /Absolute upper-left Y/ {print \"Y=\" $4}')\"\n"
+     "[ $X -ge 0 ] && [ $Y -ge 20 ] && [ $((X + WIDTH)) -le 1366 ] && "
+     "[ $((Y + HEIGHT)) -le 768 ] && [ $WIDTH -eq 960 ] && [ $HEIGHT -eq 720 ] || "
+     "fail \"window at $X,$Y size $WIDTH x $HEIGHT\"\n"
      "click_picture 570 462",
      0, true},
     {"ScaleTooLargeIsReduced", "1920x1200", false, "--scale 3",
      "geometry; [ $HEIGHT -le 1200 ] || fail \"height $HEIGHT\"\n"
-     "grep -q -- '--scale 3 does not fit the screen (1920 x 1200); using 2' $WORK/err || "
+     "grep -q -- '--scale 3 does not fit the screen (1920 x 1200); using 2.375' $WORK/err || "
      "fail 'no word of the smaller scale'\nclick_picture 570 462",
      0, true},
     {"FullScreenWithoutAWindowManager", "1280x720", false, "--fullscreen",

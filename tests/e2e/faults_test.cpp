@@ -111,7 +111,8 @@ TEST_F(Faults, TheSaveFileOnAFullDiskOrReadShort) {
     const char* text;
   } cases[] = {
       {"disk-full=C", "key ctrl+n\n", 2, "Ha ocurrido un ERROR en el fichero Temporal ZUMBEL.TMP"},
-      {"disk-full=C", "key enter\n", 1, "No se regresera a ZUMBEL"},
+      // Calendario asks a month (Enter: this one) and a key at its end.
+      {"disk-full=C", "key enter\nkey enter\nkey space\n", 1, "No se regresera a ZUMBEL"},
       {"write-fails-after=40000", "key ctrl+n\n", 2,
        "Ha ocurrido un ERROR en el fichero Temporal ZUMBEL.TMP"},
       // Every file ends at 40,000 bytes: the save file's second block comes back short.

@@ -75,7 +75,8 @@ TEST_F(Graphics, BackgroundFailuresEndInTextModeWithTheirMessage) {
   for (const auto& k : cases) {
     e2e::Run r = run({k.arg}, "key alt+s\n");
     EXPECT_EQ(r.status, 1) << k.arg;
-    std::string m = k.message;
+    // The text has no line end of its own: zumbel ends the line as the program ends.
+    std::string m = std::string(k.message) + "\n";
     ASSERT_GE(r.out.size(), m.size()) << k.arg;
     EXPECT_EQ(r.out.substr(r.out.size() - m.size()), m) << k.arg;
   }
@@ -87,7 +88,7 @@ TEST_F(Graphics, BackgroundFailuresEndInTextModeWithTheirMessage) {
 }
 
 // The icon sheet is read after the background: a sheet that is not there or not a picture ends
-// the program in text mode with the loader's text, without a line end.
+// the program in text mode with the loader's text, without a line end (zumbel ends the line).
 TEST_F(Graphics, IconSheetFailuresEndInTextModeWithTheirMessage) {
   struct Case {
     const char* what;
@@ -102,7 +103,8 @@ TEST_F(Graphics, IconSheetFailuresEndInTextModeWithTheirMessage) {
     if (k.sheet) write_file(cd / "ZUMBEL2.IMG", k.sheet);
     e2e::Run r = run({"-3"}, "key alt+s\n");
     EXPECT_EQ(r.status, 1) << k.what;
-    std::string m = k.message;
+    // The text has no line end of its own: zumbel ends the line as the program ends.
+    std::string m = std::string(k.message) + "\n";
     ASSERT_GE(r.out.size(), m.size()) << k.what;
     EXPECT_EQ(r.out.substr(r.out.size() - m.size()), m) << k.what << "\n" << r.out;
     EXPECT_EQ(r.out.find("Gracias por utilizar mi Software"), std::string::npos) << k.what;

@@ -64,7 +64,9 @@ TEST_F(Installed, TheInstalledProgramRunsTheDemoCdWithItsTools) {
   write_file(work / "s.script",
              "wait 300\nkey right\nkey right\nkey alt+1\n"
              "key alt+f1\nkey alt+i\nwait 200\ntype C:\\UTIL\\CALENDA\nkey esc\nkey alt+a\n"
-             "wait 300\nkey alt+f1\nkey alt+e\nkey enter\nwait 300\nkey alt+s\n");
+             // Calendario asks a month (Enter: this one) and a key at its end.
+             "wait 300\nkey alt+f1\nkey alt+e\nkey enter\nkey enter\nkey space\nwait 300\n"
+             "key alt+s\n");
   // Started from / with the build tree out of reach: nothing may come from there.
   e2e::Run r =
       e2e::run_program(at("bin/zumbel").string(),
@@ -77,6 +79,21 @@ TEST_F(Installed, TheInstalledProgramRunsTheDemoCdWithItsTools) {
   EXPECT_EQ(r.out.find("Imposible ejecutar"), std::string::npos) << r.out;
   for (const char* f : {"UTIL/CALENDA/CALENDA", "UTIL/CALENDA/AYUDA/CALENDA.TXT"})
     EXPECT_TRUE(fs::exists(c / f)) << f << "\n" << r.out << r.err;
+}
+
+// Started outside a CD, the installed program names the installed demo CD as it ends.
+TEST_F(Installed, OutsideACdItNamesTheInstalledDemoCd) {
+  TempDir here, c;
+  e2e::Run r = e2e::run_program(at("bin/zumbel").string(),
+                                {"--headless", "--drive", "C=" + c.path()}, here.path());
+  EXPECT_EQ(r.status, 1);
+  const std::string end = "Imagen Background\n";
+  ASSERT_GE(r.out.size(), end.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
+  const std::string note = "zumbel: no CD here; the demo CD opens with: zumbel --cd " +
+                           fs::canonical(at("share/zumbel/demo-cd")).string() + "\n";
+  ASSERT_GE(r.err.size(), note.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - note.size()), note);
 }
 
 }  // namespace

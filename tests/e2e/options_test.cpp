@@ -149,19 +149,8 @@ TEST_F(Options, ASigtermInTheDialogLeavesThroughTheShutdownWithoutWritingTheFile
                                     work / "open.png" + "\nwait 2000000000\n");
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], 1);
-    ::close(out[0]);
-    if (::chdir(kDemo.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv;
-    std::string bin = ZUMBEL_BINARY;
-    argv.push_back(bin.data());
-    for (auto& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    ::execv(bin.c_str(), argv.data());
-    ::_exit(127);
-  }
+  pid_t pid = e2e::start_program(ZUMBEL_BINARY, a, kDemo, out[1]);
+  ASSERT_GT(pid, 0);
   ::close(out[1]);
   auto t0 = std::chrono::steady_clock::now();
   while (!fs::exists(work / "open.png") &&
@@ -174,8 +163,7 @@ TEST_F(Options, ASigtermInTheDialogLeavesThroughTheShutdownWithoutWritingTheFile
   ssize_t n;
   while ((n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
   ::close(out[0]);
-  int st = 0;
-  ::waitpid(pid, &st, 0);
+  int st = pc::host_wait(pid);
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 0);
   EXPECT_NE(text.find("Gracias por utilizar mi Software"), std::string::npos);

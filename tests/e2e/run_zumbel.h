@@ -1,13 +1,15 @@
 // Runs the real program headless and collects what a user would see.
 #pragma once
 
-#include <fcntl.h>
-#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include "platform/posix/process.h"
 
 namespace e2e {
 
@@ -16,53 +18,48 @@ struct Run {
   int status = -1;  // exit code, or -1 when killed by a signal
 };
 
-// The program at bin, argv after its name; cwd: where to start it (empty: stay). Its output is
-// read until it ends or has been silent for idle_ms.
+// The program at bin with argv after its name, started by the house's one starter
+// (platform/posix/process.h): in its own process group, standard input /dev/null, in cwd (empty:
+// ours), with our environment.
+inline pc::HostChild program(const std::string& bin, const std::vector<std::string>& args,
+                             const std::string& cwd = "") {
+  pc::HostChild child;
+  child.file = bin;
+  child.argv.push_back(bin);
+  child.argv.insert(child.argv.end(), args.begin(), args.end());
+  child.cwd = cwd;
+  child.env = pc::host_environment();
+  return child;
+}
+
+// Starts it with its standard output on stdout_fd: its pid, or -1 when it could not start.
+inline pid_t start_program(const std::string& bin, const std::vector<std::string>& args,
+                           const std::string& cwd, int stdout_fd) {
+  pc::HostChild child = program(bin, args, cwd);
+  child.stdout_fd = stdout_fd;
+  int err = 0;
+  return pc::host_start(child, &err);
+}
+
+// Runs it to its end and collects its output. A run silent for idle_ms is killed (a guard
+// against a hang).
 inline Run run_program(const std::string& bin, const std::vector<std::string>& args,
                        const std::string& cwd = "", int idle_ms = 60000) {
-  int out_pipe[2], err_pipe[2];
-  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out_pipe[1], 1);
-    ::dup2(err_pipe[1], 2);
-    ::close(out_pipe[0]);
-    ::close(err_pipe[0]);
-    int devnull = ::open("/dev/null", O_RDONLY);
-    ::dup2(devnull, 0);
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv;
-    std::string name = bin;
-    argv.push_back(name.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(bin.c_str(), argv.data());
-    ::_exit(127);
-  }
-  ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
   Run r;
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  int open_fds = 2;
-  char buf[4096];
-  while (open_fds > 0) {
-    if (::poll(fds, 2, idle_ms) <= 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-      if (n <= 0) {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_fds;
-      } else {
-        (i == 0 ? r.out : r.err).append(buf, static_cast<size_t>(n));
-      }
-    }
-  }
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  using clock = std::chrono::steady_clock;
+  auto heard = clock::now();
+  pc::HostWatch watch;
+  watch.separate_err = true;
+  watch.output = [&](int stream, const char* bytes, size_t n) {
+    (stream == 1 ? r.out : r.err).append(bytes, n);
+    heard = clock::now();
+  };
+  watch.look = [&] {
+    return clock::now() - heard > std::chrono::milliseconds(idle_ms) ? SIGKILL : 0;
+  };
+  int err = 0;
+  const int st = pc::host_run(program(bin, args, cwd), watch, &err);
+  r.status = st >= 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
 

@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "../unit/cd_files_fixture.h"
 #include "../unit/test_machine.h"
+#include "run_zumbel.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -40,19 +43,15 @@ Running start(const std::string& script, const std::string& c) {
   write_file(c + "/s.script", script);
   Running r;
   int out[2];
-  if (::pipe(out) != 0) return r;
-  r.pid = ::fork();
-  if (r.pid == 0) {
-    ::dup2(out[1], 1);
-    ::close(out[0]);
-    if (::chdir(kDemo.c_str()) != 0) ::_exit(127);
-    std::string bin = ZUMBEL_BINARY, drive = "C=" + c, s = c + "/s.script";
-    std::vector<std::string> a{bin, "--headless", "--drive", drive, "--script", s, "-1", "-NO_SND"};
-    std::vector<char*> argv;
-    for (auto& x : a) argv.push_back(x.data());
-    argv.push_back(nullptr);
-    ::execv(bin.c_str(), argv.data());
-    ::_exit(127);
+  if (::pipe(out) != 0) std::abort();
+  std::string drive = "C=" + c, s = c + "/s.script";
+  r.pid = e2e::start_program(ZUMBEL_BINARY,
+                             {"--headless", "--drive", drive, "--script", s, "-1", "-NO_SND"},
+                             kDemo, out[1]);
+  // A pid of -1 must never reach kill(): it would signal every process we may signal.
+  if (r.pid < 0) {
+    std::fprintf(stderr, "cannot start %s\n", ZUMBEL_BINARY);
+    std::abort();
   }
   ::close(out[1]);
   r.out = out[0];
@@ -89,8 +88,7 @@ Ended finish(Running& r) {
     e.out.append(buf, static_cast<size_t>(n));
   }
   ::close(r.out);
-  int st = 0;
-  ::waitpid(r.pid, &st, 0);
+  int st = pc::host_wait(r.pid);
   e.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return e;
 }

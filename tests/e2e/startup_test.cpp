@@ -1,5 +1,8 @@
-// The console start-up and farewell as a user sees them, byte for byte.
+// The console start-up and farewell as a user sees them, byte for byte, and the end of a start
+// outside a CD.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "../unit/test_machine.h"
 #include "cd_tree.h"
@@ -138,13 +141,47 @@ TEST_F(Startup, NoSoundBlasterUsesTheSpeaker) {
   EXPECT_EQ(r.out, kTitle + kCfg + kSpeaker + kBankOk + kXms + kDriverBox + kFarewell);
 }
 
+// Started without --cd where there is no CD: the program's own lines, the last without a line
+// end, which zumbel ends; then the demo CD beside the binary named on standard error (here the
+// build tree's). With --cd, or in a CD, no word of it.
+TEST(OutsideACd, TheLineIsEndedAndTheDemoCdNamed) {
+  TempDir here, c, work;
+  const std::string message = "No se encontró el archivo especificado: Imagen Background";
+  const std::string note =
+      "zumbel: no CD here; the demo CD opens with: zumbel --cd " +
+      std::filesystem::canonical(std::string(ZUMBEL_BUILD_DIR) + "/demo-cd").string() + "\n";
+  e2e::Run r =
+      e2e::run_program(ZUMBEL_BINARY, {"--headless", "--drive", "C=" + c.path()}, here.path());
+  EXPECT_EQ(r.status, 1);
+  ASSERT_GE(r.out.size(), message.size() + 1);
+  EXPECT_EQ(r.out.substr(r.out.size() - message.size() - 1), message + "\n");
+  ASSERT_GE(r.err.size(), note.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - note.size()), note);
+  // Given --cd (the same directory): the user named it, and is told only that it is no CD.
+  r = e2e::run_zumbel({"--headless", "--cd", here.path(), "--drive", "C=" + c.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.substr(r.out.size() - message.size() - 1), message + "\n");
+  EXPECT_EQ(r.err.find("demo CD"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("it is not a CD of ours"), std::string::npos) << r.err;
+  // In a CD whose background is missing: the same message, no note.
+  e2e::make_cd_tree(work.path());
+  write_file(work / "leave.script", "key alt+s\n");
+  r = e2e::run_program(
+      ZUMBEL_BINARY,
+      {"--headless", "--drive", "C=" + c.path(), "--script", work / "leave.script", "-N:NOHAY.PCX"},
+      work.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.substr(r.out.size() - message.size() - 1), message + "\n");
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(HostOptions, HelpListsEveryOption) {
   e2e::Run r = e2e::run_zumbel({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* opt :
        {"--cd", "--cd-drive", "--drive", "--headless", "--script", "--audio-out", "--printer",
-        "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--dos-path", "--no-mouse",
-        "--scale", "--fullscreen", "--help", "--version"})
+        "--printer-raw", "--dos-runner", "--win-runner", "--xms-kb", "--sound-card", "--dos-path",
+        "--no-mouse", "--scale", "--fullscreen", "--help", "--version"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
   e2e::Run v = e2e::run_zumbel({"--version"});
   EXPECT_EQ(v.status, 0);

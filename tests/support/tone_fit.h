@@ -110,4 +110,21 @@ inline ToneFit fit_tone_middle(const std::vector<float>& y, double rate, double 
   return fit_tone(y.data() + skip, y.size() - 2 * skip, rate);
 }
 
+// The signal less its best sine at freq (least squares): what is left of the rest, without the
+// tone's leakage, which a fit of a faint frequency near a strong one would otherwise measure.
+inline std::vector<float> without_tone(const float* x, size_t n, double rate, double freq) {
+  const double w = 2 * std::numbers::pi * freq / rate;
+  double cc = 0, cs = 0, ss = 0, xc = 0, xs = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double c = std::cos(w * double(k)), s = std::sin(w * double(k));
+    cc += c * c, cs += c * s, ss += s * s, xc += x[k] * c, xs += x[k] * s;
+  }
+  const double det = cc * ss - cs * cs;
+  const double a = (xc * ss - xs * cs) / det, b = (xs * cc - xc * cs) / det;
+  std::vector<float> rest(n);
+  for (size_t k = 0; k < n; ++k)
+    rest[k] = static_cast<float>(x[k] - a * std::cos(w * double(k)) - b * std::sin(w * double(k)));
+  return rest;
+}
+
 }  // namespace testing_support

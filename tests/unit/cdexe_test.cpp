@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "../e2e/cd_tree.h"
 #include "app/CD_CFG.h"
@@ -12,6 +13,7 @@
 #include "catalog_screen.h"
 #include "cd_files_fixture.h"
 #include "file_size_limit.h"
+#include "platform/devices/vga/vga.h"
 #include "platform/dos/alloc.h"
 #include "platform/dos/dir.h"
 #include "platform/host/pc_keys.h"
@@ -157,6 +159,38 @@ TEST_F(RunCycles, RepeatedRunsGiveBackAllTheyTake) {
   }
   EXPECT_EQ(pc::far_heap_in_use(), after_first);
   EXPECT_GT(after_first.blocks, 0u);
+}
+
+// Start-up and the way back from a child build the main screen with one routine: with every
+// background the same picture (the way back draws one at random), the screen and palette the
+// menu starts on after start-up are the ones the way back leaves, pixel for pixel.
+using Rebuild = CatalogScreen;
+
+TEST_F(Rebuild, TheWayBackBuildsTheScreenOfStartUp) {
+  open_screen(catalog(numbered(3)));
+  write_file(m->cd / "ZUMBEL2.IMG", e2e::pcx(5, 320, 200));
+  for (int i = 0; i <= 9; ++i)
+    write_file(m->cd / ("zumbel0" + std::to_string(i) + ".PCX"), e2e::pcx(10));
+  Desmonta_Pantalla();
+  CD_CFG1 = Cd_CFG{};
+  Monta_Pantalla(false, -1, nullptr, true, 1);
+  // What the menu draws as it starts.
+  Imprime_Bordes(1, 1, 251);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  Inicializa_Apertura();
+  pc::Snapshot start;
+  pc::vga_snapshot(start);
+  ASSERT_EQ(start.index.size(), 640u * 480u);
+  ASSERT_GT(std::set<uint8_t>(start.index.begin(), start.index.end()).size(), 3u) << "a screen";
+
+  Desmonta_Pantalla();
+  char curdir[80] = "E:\\";
+  Regresa_a_Zumbel(curdir, 1, false);
+  pc::Snapshot back;
+  pc::vga_snapshot(back);
+  EXPECT_EQ(back.index, start.index);
+  EXPECT_EQ(std::memcmp(back.palette, start.palette, sizeof start.palette), 0);
+  EXPECT_EQ(True_Push, 1);
 }
 
 // The way back from a child when the heap has no room: for the button set, and for the animated

@@ -121,7 +121,7 @@ TEST_F(OptionsDialog, ThePrintButtonPrintsTheOpenCatalogAndTheDialogStaysOpen) {
   write_file(m->cd / "DATOS/CD_D01.dat", cat);
   settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   Inicializa_Apertura();
-  pc::printer_install(out / "prn");
+  pc::printer_install(out / "prn", true);
   uint16_t after_print = 0;
   key(kAltM);
   key(kAltD);

@@ -52,11 +52,16 @@ TEST(HostOptions, Defaults) {
   EXPECT_TRUE(c.config.sound_blaster);
   EXPECT_EQ(c.config.scale, 0);  // fitted to the screen when the window opens
   EXPECT_EQ(parse({"--scale", "3"}).config.scale, 3);
+  EXPECT_EQ(parse({"--scale", "1.5"}).config.scale, 1.5);
+  EXPECT_EQ(parse({"--scale=3/2"}).config.scale, 1.5);
+  EXPECT_EQ(parse({"--scale", "8"}).config.scale, 8);
   EXPECT_EQ(c.config.default_c_dir, "/home/u/.local/share/zumbel/C");
   EXPECT_EQ(parse({}, "/xdg").config.default_c_dir, "/xdg/zumbel/C");
   EXPECT_EQ(parse({"--dos-runner", "dosbox"}).config.win_runner, "dosbox");
   EXPECT_EQ(parse({"--printer", "|lpr"}).config.printer, "|lpr");
   EXPECT_EQ(parse({"--printer", "out.prn"}).config.printer, "/work/here/out.prn");
+  EXPECT_FALSE(c.config.printer_raw);  // readable text unless asked
+  EXPECT_TRUE(parse({"--printer-raw", "--printer", "|lp"}).config.printer_raw);
 }
 
 TEST(HostOptions, HelpVersionAndRefusals) {
@@ -72,6 +77,13 @@ TEST(HostOptions, HelpVersionAndRefusals) {
                                                         {"--xms-kb", "70000"},
                                                         {"--sound-card", "gus"},
                                                         {"--scale", "0"},
+                                                        {"--scale", "0.5"},
+                                                        {"--scale", "8.5"},
+                                                        {"--scale", "3/0"},
+                                                        {"--scale", "1.5.2"},
+                                                        {"--scale", ".5"},
+                                                        {"--scale", "2/"},
+                                                        {"--scale", "1,5"},
                                                         {"--frobnicate"}}) {
     auto c = parse(bad);
     EXPECT_EQ(c.action, pc::HostCommand::Error) << bad[0];

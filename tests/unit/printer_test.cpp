@@ -1,14 +1,17 @@
 // The printer as the program meets it: INT 17h's status and its one-character print, the PRN
 // stream, and the --printer sink behind them (a file appended to, or a command fed through a
-// pipe), including sinks that fail.
+// pipe), including sinks that fail; the printout as text, or raw.
 #include "platform/devices/printer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/bios/dos.h"
+#include "platform/devices/printer_text.h"
 #include "platform/dos/dosio.h"
 #include "test_machine.h"
 
@@ -20,11 +23,13 @@ class Printer : public ::testing::Test {
  protected:
   TempDir cd, work;
   std::string console;
-  void boot(const std::string& sink) {
+  // raw: the sink gets the PC's bytes as they are, which most of these tests compare.
+  void boot(const std::string& sink, bool raw = true) {
     pc::MachineConfig config;
     config.cd_dir = cd.path();
     config.start_dir = cd.path();
     config.printer = sink;
+    config.printer_raw = raw;
     pc::machine_boot(config, std::make_unique<RecordingBackend>(&console));
   }
   void TearDown() override { pc::machine_shutdown(); }
@@ -113,6 +118,53 @@ TEST_F(Printer, ACommandGetsTheBytesOnItsInputSplitIntoWordsWithoutAShell) {
     pc::machine_shutdown();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.command;
     EXPECT_EQ(read_file(c.out), kPage) << c.command;
+  }
+}
+
+// The text form by default: the same page, split anywhere (the CR of a line end in the next
+// piece, a character through INT 17h), reaches a file and a command as UTF-8 with LF line ends.
+TEST_F(Printer, WithoutRawTheSinkGetsTheTextWhereverThePiecesSplit) {
+  const std::string text = "┌─┐\n│ A │\n\f";
+  for (const std::string& sink :
+       {work / "text.prn", "|dd of=" + work / "cmd.prn" + " status=none"}) {
+    for (size_t cut = 1; cut < kPage.size(); ++cut) {
+      std::filesystem::remove(work / "text.prn");
+      boot(sink, false);
+      prn(kPage.substr(0, cut - 1));
+      bios(pc::kPrnPrintChar, static_cast<uint8_t>(kPage[cut - 1]));
+      prn(kPage.substr(cut));
+      pc::machine_shutdown();
+      EXPECT_EQ(read_file(sink[0] == '|' ? work / "cmd.prn" : work / "text.prn"), text)
+          << sink << " cut at " << cut;
+    }
+  }
+}
+
+// Line ends, page breaks and characters as the text form turns them, each input in pieces.
+TEST(PrinterText, LineEndsPageBreaksAndCharacters) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string text;  // with the end of the printout
+  } cases[] = {
+      {{"A\n\rB\n\r"}, "A\nB\n"},          // the PC's LF CR
+      {{"A\n", "\rB\n", "\r"}, "A\nB\n"},  // split between pieces
+      {{"A\r\nB\nC\n\r"}, "A\nB\nC\n"},    // CR LF and a lone LF too
+      {{"\n\r\n\r"}, "\n\n"},              // empty lines stay
+      {{"AB\rC\n\r"}, "AB\rC\n"},          // a return alone overprints
+      {{"AB\r", "C"}, "AB\rC\n"},          // held over a split
+      {{"E \xB3 \x0C"}, "E │ \n\f"},       // a page break after an open line
+      {{"A\n\r\x0C", "B"}, "A\n\fB\n"},    // none added after a line end
+      {{"A\r\x0C"}, "A\n\f"},              // a new page starts at the left
+      {{"A"}, "A\n"},                      // an open line ended at the end
+      {{"Adivina el N\xA3mero \xDA\xC4\xBF"}, "Adivina el Número ┌─┐\n"},
+      {{"\t\x1B"}, "\t\x1B\n"},  // other control bytes kept
+  };
+  for (const Case& c : cases) {
+    pc::PrinterText t;
+    std::string out, label;
+    for (const std::string& p : c.pieces) out += t.feed(p), label += "[" + p + "]";
+    out += t.finish();
+    EXPECT_EQ(out, c.text) << label;
   }
 }
 

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 
+#include "platform/bios/bios_data.h"
+#include "platform/bios/textscreen.h"
 #include "platform/dos/dir.h"
 #include "platform/dos/dosio.h"
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 #include "test_machine.h"
 
 using namespace testing_support;
@@ -190,6 +192,30 @@ TEST_F(Process, ChildsOutputReachesTheConsole) {
   boot();
   EXPECT_EQ(spawnl(P_WAIT, "P", nullptr), 0);
   EXPECT_NE(m->console.find("línea uno\nlínea dos\nerror\n"), std::string::npos) << m->console;
+}
+
+// The demo CD's own installer, on a copy of the CD in lower case that lacks the program it
+// copies: what it says is on the text screen, which a window shows while it runs.
+TEST_F(Process, AnInstallersFailureIsOnTheTextScreen) {
+  const std::string installer =
+      read_file(std::string(ZUMBEL_BUILD_DIR) + "/demo-cd/JUEGOS/TRESRAYA/INSTALAR");
+  if (installer.empty()) GTEST_SKIP() << "no demo CD in this build";
+  executable(cd / "juegos/tresraya/instalar", installer);
+  boot();
+  ASSERT_EQ(dos::chdir("\\JUEGOS\\TRESRAYA"), 0);
+  pc::kbd_push(0x3920);  // the key it asks for at the end, typed ahead on its terminal
+  EXPECT_EQ(spawnl(P_WAIT, "INSTALAR", nullptr), 1);
+  std::string screen;
+  const pc::TextCell* cells = pc::text_cells();
+  for (int i = 0; i < pc::kTextRows * pc::kTextCols; ++i) {
+    screen += static_cast<char>(cells[i].ch);
+    if (i % pc::kTextCols == pc::kTextCols - 1) screen += '\n';
+  }
+  EXPECT_NE(screen.find("No se ha podido instalar: falta el fichero TRESRAYA en el CD."),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Pulse una tecla para volver a ZUMBEL..."), std::string::npos) << screen;
+  EXPECT_FALSE(fs::exists(c / "TRESRAYA"));
 }
 
 TEST_F(Process, SearchPathLooksInTheCurrentDirectoryThenEachPathEntry) {

@@ -65,23 +65,6 @@ INSTANTIATE_TEST_SUITE_P(ResamplerFromDosRate, ResamplerTone,
                                   std::to_string(int(p.param.out_rate));
                          });
 
-// The signal less its best sine at freq (least squares): what is left of the rest, without the
-// tone's leakage, which a fit of a faint frequency near a strong one would otherwise measure.
-std::vector<float> without_tone(const float* x, size_t n, double rate, double freq) {
-  const double w = 2 * M_PI * freq / rate;
-  double cc = 0, cs = 0, ss = 0, xc = 0, xs = 0;
-  for (size_t k = 0; k < n; ++k) {
-    const double c = std::cos(w * double(k)), s = std::sin(w * double(k));
-    cc += c * c, cs += c * s, ss += s * s, xc += x[k] * c, xs += x[k] * s;
-  }
-  const double det = cc * ss - cs * cs;
-  const double a = (xc * ss - xs * cs) / det, b = (xs * cc - xc * cs) / det;
-  std::vector<float> rest(n);
-  for (size_t k = 0; k < n; ++k)
-    rest[k] = static_cast<float>(x[k] - a * std::cos(w * double(k)) - b * std::sin(w * double(k)));
-  return rest;
-}
-
 // Every tone a DOS program's effects hold, up to 5.3 kHz, from the timer's rates for 11025 and
 // 22050 Hz: each image (the input rate minus and plus the tone) far below hearing next to the
 // tone, and the tone itself at its level up to 5 kHz.
@@ -99,7 +82,7 @@ TEST(Resampler, ImagesOfEveryToneTo5300HzAre70DbDownAndThePassbandIsFlatTo5000Hz
       if (f <= 5000) {
         EXPECT_LE(std::fabs(gain), 0.5) << f << " Hz from " << in_rate;
       }
-      const std::vector<float> rest = without_tone(middle, n, 48000, f);
+      const std::vector<float> rest = testing_support::without_tone(middle, n, 48000, f);
       for (const double image : {in_rate - f, in_rate + f}) {
         if (image >= 24000) continue;
         const double a = testing_support::fit_at(rest.data(), n, 48000, image, false).amplitude;

@@ -1,6 +1,6 @@
 // The host's requests to end, raised in a child process (a death test) so that the handlers and
 // the ending stay out of the other tests.
-#include "platform/machine/signals.h"
+#include "platform/posix/signals.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "platform/host/door.h"
+#include "platform/machine/machine.h"
 #include "test_machine.h"
 
 using namespace testing_support;

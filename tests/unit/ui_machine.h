@@ -82,11 +82,13 @@ struct UiMachine {
   TempDir cd, c;
   TimedBackend* backend = nullptr;
 
-  // printer: the --printer sink (a file), or none; xms_kb: the XMS driver's memory.
+  // printer: the --printer sink (a file, given the PC's bytes as they are), or none; xms_kb:
+  // the XMS driver's memory.
   explicit UiMachine(bool mouse = true, const std::string& printer = "", unsigned xms_kb = 16384) {
     pc::MachineConfig config;
     config.xms_kb = xms_kb;
     config.printer = printer;
+    config.printer_raw = true;
     config.cd_dir = cd.path();
     config.start_dir = cd.path();
     config.drives.emplace_back('C', c.path());

@@ -45,23 +45,8 @@ command -v arj >/dev/null 2>&1 || {
   echo "Falta el programa arj en este sistema (apt-get install arj)."
   exit 2
 }
-lista=$(archivos "$patron") || exit 2
-dst=$(ruta_host "${destino:-.}" escribir) || exit 2
-[ -n "$lista" ] || {
-  echo "No se encuentra $patron"
-  exit 6
-}
-mkdir -p "$dst" || exit 2
-# One archive a line; the names are then found with globbing on, so it is off only to split.
-viejo=$IFS
-IFS='
-'
-set -f
-# shellcheck disable=SC2086 # split at line ends, on purpose
-set -- $lista
-IFS=$viejo
-set +f
-for f in "$@"; do
+un_arj() {
+  f=$1
   echo "Extrayendo ${f##*/}"
   en_zona arj "$orden" -y "$f" || exit 5
   # What arj managed lands even when it fails, as it would unpacking in place.
@@ -70,4 +55,5 @@ for f in "$@"; do
     printf '%s\n' "$salida" | tail -n 3
     exit "$estado"
   }
-done
+}
+cada_archivo "$patron" "$destino" 6 un_arj

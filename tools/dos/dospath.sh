@@ -205,6 +205,27 @@ archivos() {
     done
 }
 
+# What the unpacking tools (ARJ, PKUNZIP) share: the archives DOS pattern $1 names and the
+# target $2 (the current directory when empty), made; then the command "$4..." run once for each
+# archive, its host path after the command's own words. No archive: "No se encuentra PATTERN"
+# and exit $3; a bad drive, or a path that leads outside it: exit 2.
+cada_archivo() {
+  lista=$(archivos "$1") || exit 2
+  dst=$(ruta_host "${2:-.}" escribir) || exit 2
+  [ -n "$lista" ] || {
+    echo "No se encuentra $1"
+    exit "$3"
+  }
+  mkdir -p "$dst" || exit 2
+  shift 3
+  # The list comes on descriptor 3, so that the command keeps the console's input.
+  while IFS= read -r uno <&3; do
+    "$@" "$uno"
+  done 3<<FIN
+$lista
+FIN
+}
+
 # The directory below host directory $1 that relative path $2 ("JUEGOS/DATOS") names, each name
 # found there without regard to case and made, spelt as given, when missing. A link on the way
 # is replaced by a directory, never followed: what it leads to is left alone.

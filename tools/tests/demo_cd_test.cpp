@@ -1,6 +1,8 @@
 // The demo CD as built: laid out as the system expects, every catalog entry backed by the
 // files it names, the backgrounds off the interface colours, the programs and install tools
 // (the CD's and drive Z:'s) working on this machine.
+#include "tools/tests/demo_cd.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,61 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCd = ZUMBEL_DEMO_CD;
-const fs::path kDriveZ = fs::path(ZUMBEL_TOOL_DIR) / "drive-z";
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// The host path of a DOS path on the CD ("E:\JUEGOS\DAMAS"), found without regard to case.
-fs::path on_cd(const std::string& dos) {
-  fs::path p = kCd;
-  std::string rest = dos.size() > 2 && dos[1] == ':' ? dos.substr(2) : dos;
-  size_t i = 0;
-  while (i <= rest.size()) {
-    size_t j = rest.find('\\', i);
-    if (j == std::string::npos) j = rest.size();
-    std::string part = rest.substr(i, j - i);
-    i = j + 1;
-    if (part.empty()) continue;
-    fs::path next = p / part;
-    if (!fs::exists(next) && fs::is_directory(p))
-      for (auto& e : fs::directory_iterator(p))
-        if (upper(e.path().filename().string()) == upper(part)) next = e.path();
-    p = next;
-  }
-  return p;
-}
+using cdtest::executable;
+using cdtest::kCd;
+using cdtest::kDriveZ;
+using cdtest::on_cd;
+using cdtest::program_of;
+using cdtest::upper;
 
 std::vector<CD_FILE> records(const fs::path& dat) {
-  std::string f = cdtest::slurp(dat.string());
-  std::vector<CD_FILE> out;
-  Cabecera h;
-  std::memcpy(&h, f.data(), sizeof h);
-  EXPECT_EQ((f.size() - sizeof h) % sizeof(CD_FILE), 0u) << dat;
-  for (size_t at = sizeof h; at + sizeof(CD_FILE) <= f.size(); at += sizeof(CD_FILE)) {
-    CD_FILE r;
-    std::memcpy(&r, f.data() + at, sizeof r);
-    out.push_back(r);
-  }
-  EXPECT_EQ(h.Records + 1, static_cast<int>(out.size())) << dat;
+  int header = -1;
+  std::vector<CD_FILE> out = cdtest::records(dat, &header);
+  EXPECT_EQ((fs::file_size(dat) - sizeof(Cabecera)) % sizeof(CD_FILE), 0u) << dat;
+  EXPECT_EQ(header + 1, static_cast<int>(out.size())) << dat;
   return out;
-}
-
-bool executable(const fs::path& p) {
-  return fs::is_regular_file(p) &&
-         (fs::status(p).permissions() & fs::perms::owner_exec) != fs::perms::none;
-}
-
-// An entry's program as the system finds it: the name as written, then with .COM and .EXE.
-fs::path program_of(const CD_FILE& r) {
-  for (const char* ext : {"", ".COM", ".EXE"}) {
-    fs::path p = on_cd(std::string(r.Dir_P) + "\\" + r.N_Exe + ext);
-    if (fs::is_regular_file(p)) return p;
-  }
-  return {};
 }
 
 TEST(DemoCd, IsLaidOutAsTheSystemExpects) {
@@ -99,22 +59,31 @@ TEST(DemoCd, IsLaidOutAsTheSystemExpects) {
   EXPECT_GT(music.samples.size(), 3 * music.rate);
 }
 
-TEST(DemoCd, BothListsHaveCatalogsAndSomeAreMissing) {
-  for (char list : {'D', 'W'}) {
-    int present = 0;
+// Every category of both lists opens on a catalog of its own: entries of that list (the
+// Windows flag) and of that category (the program type), so that no icon shows the notice of a
+// catalog that cannot be opened.
+TEST(DemoCd, EveryCategoryOfBothListsHoldsPrograms) {
+  for (char list : {'D', 'W'})
     for (int n = 1; n <= 15; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "CD_%c%02d.dat", list, n);
-      present += fs::exists(kCd / "DATOS" / name);
+      const fs::path dat = kCd / "DATOS" / name;
+      ASSERT_TRUE(fs::exists(dat)) << name;
+      const std::vector<CD_FILE> all = records(dat);
+      EXPECT_GE(all.size(), 1u) << name;
+      for (const CD_FILE& r : all) {
+        EXPECT_EQ(r.Typo.DOS_WINDOWS, list == 'W') << name << ": " << r.Nombre;
+        EXPECT_EQ(r.Typo.Tipo_de_Programa, n) << name << ": " << r.Nombre;
+      }
     }
-    EXPECT_GE(present, 3) << list;
-    EXPECT_LE(present, 12) << list;
-  }
 }
 
+// What each entry says it can do, it can: its program is there to run (but for the one that
+// shows the notice of a missing program), its picture to view, and every entry the panel calls
+// installable (no LHA) has an install method whose files are there.
 TEST(DemoCd, EveryEntryHasWhatItNeeds) {
-  int runnable = 0, dos = 0, pictures16 = 0, pictures256 = 0, xcopy = 0, arj = 0, zip = 0, own = 0,
-      missing_exe = 0;
+  int runnable = 0, dos = 0, pictures16 = 0, pictures256 = 0, xcopy = 0, arj = 0, zip = 0, own = 0;
+  std::set<std::string> missing_exe, missing_dir;
   for (auto& e : fs::directory_iterator(kCd / "DATOS")) {
     for (const CD_FILE& r : records(e.path())) {
       std::string where = e.path().filename().string() + ": " + r.Nombre;
@@ -122,7 +91,7 @@ TEST(DemoCd, EveryEntryHasWhatItNeeds) {
       if (r.Typo.Ejecutable) {
         fs::path exe = program_of(r);
         if (exe.empty()) {
-          ++missing_exe;  // the entry that shows the "not found" notice
+          missing_exe.insert(where);
         } else if (exe.has_extension()) {
           // A DOS program, for the DOS runner: not a host script the system would start itself.
           EXPECT_NE(cdtest::slurp(exe.string()).rfind("#!", 0), 0u) << where;
@@ -140,15 +109,17 @@ TEST(DemoCd, EveryEntryHasWhatItNeeds) {
       }
       const Install& in = r.Alt_Install;
       if (in.Usar_LHA) continue;
+      if (!fs::is_directory(dir)) missing_dir.insert(where);
+      EXPECT_TRUE(in.Usar_XCopy || in.Usar_Install_P || in.Usar_ARJ || in.Usar_ZIP)
+          << where << ": installable without a method";
+      EXPECT_TRUE(r.Typo.Install) << where;
+      if (!fs::is_directory(dir)) continue;  // the missing program: its install says so too
       auto has = [&](const char* ext) {
         for (auto& f : fs::directory_iterator(dir))
           if (upper(f.path().extension().string()) == ext) return true;
         return false;
       };
-      if (in.Usar_XCopy) {
-        EXPECT_TRUE(fs::is_directory(dir)) << where;
-        ++xcopy;
-      }
+      xcopy += in.Usar_XCopy;
       if (in.Usar_Install_P) {
         EXPECT_TRUE(executable(on_cd(std::string(r.Dir_P) + "\\" + r.N_Install))) << where;
         ++own;
@@ -163,9 +134,10 @@ TEST(DemoCd, EveryEntryHasWhatItNeeds) {
       }
     }
   }
-  EXPECT_GE(runnable, 20);
+  EXPECT_GE(runnable, 40);
   EXPECT_GE(dos, 1);
-  EXPECT_EQ(missing_exe, 1);
+  EXPECT_EQ(missing_exe.size(), 1u);
+  EXPECT_EQ(missing_dir, missing_exe) << "only the missing program lacks its directory";
   EXPECT_GE(pictures16, 3);
   EXPECT_GE(pictures256, 3);
   EXPECT_GE(xcopy, 2);
@@ -202,21 +174,6 @@ TEST(DemoCd, SoundBankHoldsNineteenShortEffects) {
     EXPECT_GE(secs, 0.03) << n;
     EXPECT_LE(secs, 0.45) << n;
     EXPECT_EQ(bank[n].name.find('-'), std::string::npos) << bank[n].name;
-  }
-}
-
-TEST(DemoCd, ProgramsRunWithoutAKeyboard) {
-  cdtest::Scratch tmp;
-  for (auto& e : fs::recursive_directory_iterator(kCd)) {
-    fs::path p = e.path();
-    std::string rel = fs::relative(p, kCd).string();
-    if (!executable(p) || rel.rfind("zumbel/", 0) == 0 || p.filename() == "INSTALAR") continue;
-    auto r = cdtest::run("cd " + p.parent_path().string() + " && timeout 10 ./" +
-                             p.filename().string() + " </dev/null",
-                         tmp);
-    EXPECT_EQ(r.status, 0) << rel << ": " << r.err;
-    EXPECT_NE(r.out.find("==="), std::string::npos) << rel;
-    EXPECT_TRUE(r.err.empty()) << rel << ": " << r.err;
   }
 }
 

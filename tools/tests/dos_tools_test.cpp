@@ -196,7 +196,7 @@ struct ArchiveCase {
 };
 
 TEST_P(DosTools, ArchivesUnpackFromPatternsOfAnyCase) {
-  for (const char* p : {"arj", "zip", "unzip"})
+  for (const char* p : {"arj", "zip"})
     if (!cdtest::have_program(p)) GTEST_SKIP() << p << " is not installed";
   fs::path src = tmp.dir / "contenido";
   fs::create_directories(src / "Dir");
@@ -247,14 +247,14 @@ TEST_P(DosTools, FailuresAreSaidAndTold) {
       {"XCOPY", {"X:\\PROG\\*.*", "C:\\D"}, 4, "Unidad X: no disponible", nullptr},
       {"XCOPY", {"E:\\PROG\\*.*", "x:\\d"}, 4, "Unidad X: no disponible", nullptr},
       {"ARJ", {"x", "X:\\*.ARJ", "C:\\D"}, 2, "Unidad X: no disponible", "arj"},
-      {"PKUNZIP", {"-d", "X:\\*.ZIP", "C:\\D"}, 2, "Unidad X: no disponible", "unzip"},
+      {"PKUNZIP", {"-d", "X:\\*.ZIP", "C:\\D"}, 2, "Unidad X: no disponible", nullptr},
       {"XCOPY", {"E:\\PROG\\*.XYZ", "C:\\D"}, 1, "0 archivo(s)", nullptr},
       {"XCOPY", {"E:\\NADA\\*.*", "C:\\D"}, 1, "No se encuentra", nullptr},
       {"XCOPY", {}, 4, "Uso:", nullptr},
       {"XCOPY", {"E:\\PROG\\*.*", "E:\\PROG\\SUB\\COPIA", "/s"}, 4, "dentro de s", nullptr},
       {"ARJ", {"x", "E:\\PROG\\*.ARJ", "C:\\D"}, 6, "No se encuentra", "arj"},
       {"ARJ", {"l", "E:\\PROG\\NAVAL.ARJ"}, 7, "sólo extrae", nullptr},
-      {"PKUNZIP", {"E:\\PROG\\NADA", "C:\\D"}, 9, "No se encuentra E:\\PROG\\NADA.ZIP", "unzip"},
+      {"PKUNZIP", {"E:\\PROG\\NADA", "C:\\D"}, 9, "No se encuentra E:\\PROG\\NADA.ZIP", nullptr},
   };
   for (const FailCase& k : cases) {
     if (k.needs && !cdtest::have_program(k.needs)) continue;

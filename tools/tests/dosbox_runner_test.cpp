@@ -231,6 +231,42 @@ TEST_F(DosboxRunner, RefusesWhatDosboxCannotBeGiven) {
   EXPECT_TRUE(entries(tmpdir).empty());
 }
 
+// DOSBox's window opens in the middle of zumbel's (ZUMBEL_WINDOW), through SDL's position hint;
+// a hint of the user's own stays. A DOSBox of the test's own notes the hint it was given.
+TEST_F(DosboxRunner, DosboxsWindowOpensInTheMiddleOfZumbels) {
+  fs::path e = tmp.dir / "E", bin = tmp.dir / "bin";
+  write_bytes(e / "P.COM", kLevel255);
+  fs::create_directories(bin);
+  cdtest::write(
+      (bin / "dosbox").string(),
+      "#!/bin/sh\n"
+      "printf '%s\\n' \"${SDL_VIDEO_WINDOW_POS:-none}\" > \"$HOME/pos\"\n"
+      "for a; do case $a in *'/dos\"') d=${a#*\\\"}; echo 0 > \"${d%\\\"}/NIVEL.TXT\" ;; esac; "
+      "done\n");
+  fs::permissions(bin / "dosbox", fs::perms::owner_all);
+  struct Case {
+    std::string window, own_hint;
+    std::string pos;
+  } cases[] = {
+      {"203,24,960,720", "", "363,184"},  // 640 x 400 in the middle of 960 x 720
+      {"0,0,640,480", "", "0,40"},
+      {"-20,10,600,300", "", "0,0"},     // never off the screen's top left
+      {"", "", "none"},                  // no window: DOSBox's own place
+      {"1,2,3", "", "none"},             // not understood
+      {"203,24,960,720", "5,5", "5,5"},  // the user's own
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> vars = {{"ZUMBEL_DRIVE_E", e.string()},
+                                               {"ZUMBEL_CWD", "E:\\"},
+                                               {"PATH", bin.string() + ":/usr/bin:/bin"}};
+    if (!c.window.empty()) vars["ZUMBEL_WINDOW"] = c.window;
+    if (!c.own_hint.empty()) vars["SDL_VIDEO_WINDOW_POS"] = c.own_hint;
+    auto r = run({(e / "P.COM").string()}, e, vars);
+    EXPECT_EQ(r.status, 0) << c.window << "\n" << r.err;
+    EXPECT_EQ(cdtest::slurp((home / "pos").string()), c.pos + "\n") << c.window;
+  }
+}
+
 TEST_F(DosboxRunner, SaysSoWhenDosboxIsNotInstalled) {
   fs::path e = tmp.dir / "E", nothing = tmp.dir / "vacio";
   write_bytes(e / "P.COM", kLevel255);

@@ -220,7 +220,7 @@ TEST(Scan, BadInputIsReportedAndPassedOverAndTheScanGoesOn) {
     const char* expected;  // in the report
   } cases[] = {
       {"damaged zip", [](const fs::path& s) { put(s / "MALO/MALO.ZIP", "PK\x03\x04 not really"); },
-       "", "archives not read: 1\n  MALO/MALO.ZIP: damaged or not an archive (unzip ended with 9"},
+       "", "archives not read: 1\n  MALO/MALO.ZIP: damaged"},
       {"damaged arj",
        [](const fs::path& s) { put(s / "MALO/MALO.ARJ", std::string("\x60\xEA garbage", 10)); }, "",
        "archives not read: 1\n  MALO/MALO.ARJ: damaged or not an archive"},
@@ -245,14 +245,14 @@ TEST(Scan, BadInputIsReportedAndPassedOverAndTheScanGoesOn) {
          fs::remove_all(s / "st");
        },
        "--max-unpack 1M",
-       "  BOMBA/BOMBA.ZIP: would unpack to 3145728 bytes, more than the limit of 1048576\n"},
+       "  BOMBA/BOMBA.ZIP: unpacks to more than 1048576 bytes, the limit (--max-unpack)\n"},
       {"too many files",
        [](const fs::path& s) {
          for (int i = 0; i < 5; ++i) put(s / ("st/F" + std::to_string(i) + ".TXT"), "x");
          archive(s / "st", s / "MUCHOS/MUCHOS.ZIP");
          fs::remove_all(s / "st");
        },
-       "--max-files 3", "  MUCHOS/MUCHOS.ZIP: holds 5 files, more than the limit of 3\n"},
+       "--max-files 3", "  MUCHOS/MUCHOS.ZIP: holds more than 3 files, the limit (--max-files)\n"},
       {"a member leaving its directory",
        [](const fs::path& s) { zip_with_name(s / "FUERA/FUERA.ZIP", "../../evil.txt"); }, "",
        "  FUERA/FUERA.ZIP: a member's name leaves its directory: ../../evil.txt\n"},
@@ -387,11 +387,12 @@ TEST(Scan, ScreenshotsOfEachFormatBecomeTheViewersPicture) {
 TEST(Scan, ASignalStopsTheScanAndLeavesNoScratchBehind) {
   cdtest::Scratch tmp;
   const fs::path src = tmp.dir / "src", bin = tmp.dir / "bin", scratch = tmp.dir / "t";
-  put(src / "JUEGO" / "JUEGO.ZIP", "PK\x03\x04 not read by the stand-in");
+  put(src / "JUEGO" / "JUEGO.ARJ", "not read by the stand-in");
   fs::create_directories(scratch);
-  // A stand-in unzip that says it has started and then takes its time.
-  put(bin / "unzip", "#!/bin/sh\necho $$ > " + q(tmp / "pid") + "\nexec sleep 30\n");
-  ::chmod((bin / "unzip").c_str(), 0755);
+  // A stand-in arj (the one archiver still run as a program) that says it has started and then
+  // takes its time.
+  put(bin / "arj", "#!/bin/sh\necho $$ > " + q(tmp / "pid") + "\nexec sleep 30\n");
+  ::chmod((bin / "arj").c_str(), 0755);
   const std::string cmd = "PATH=" + q(bin.string()) + ":\"$PATH\" TMPDIR=" + q(scratch.string()) +
                           " " + ZUMBEL_CD_TOOL + " scan " + q(src.string()) + " -o " +
                           q(tmp / "out") + " & p=$!; while [ ! -s " + q(tmp / "pid") +
@@ -403,4 +404,38 @@ TEST(Scan, ASignalStopsTheScanAndLeavesNoScratchBehind) {
   std::string pid = cdtest::slurp(tmp / "pid");
   pid.erase(pid.find_last_not_of("\n") + 1);
   EXPECT_FALSE(fs::exists("/proc/" + pid)) << "the archiver still runs";
+}
+
+// However many threads work it out, a scan writes the same bytes.
+TEST(Scan, AnyNumberOfThreadsWritesTheSameCatalogsAndReport) {
+  if (!cdtest::have_program("zip") || !cdtest::have_program("arj")) GTEST_SKIP() << "no zip or arj";
+  cdtest::Scratch tmp;
+  make_collection(tmp / "src");
+  // Many programs in few directories, with problems to report, so that workers overtake each
+  // other.
+  for (int i = 0; i < 120; ++i) {
+    const std::string n = "P" + std::to_string(i);
+    put(tmp.dir / "src/VARIOS" / n / (n + ".EXE"), exe(i % 3 ? "MZ" : "PE"));
+    put(tmp.dir / "src/VARIOS" / n / "FILE_ID.DIZ", "Programa " + std::to_string(i % 40) + "\r\n");
+    if (i % 7 == 0) put(tmp.dir / "src/VARIOS" / (n + ".ZIP"), "PK\x03\x04 damaged");
+  }
+  auto strip = [](std::string report) {  // the line with the time and the paths
+    report.erase(0, report.find('\n') + 1);
+    return report.substr(0, report.rfind("catalogs:"));
+  };
+  Scan one = scan(tmp, tmp / "src", tmp / "one", "--build --jobs 1");
+  Scan many = scan(tmp, tmp / "src", tmp / "many", "--build --jobs 8");
+  ASSERT_EQ(one.run.status, 0) << one.run.err;
+  ASSERT_EQ(many.run.status, 0) << many.run.err;
+  EXPECT_EQ(strip(one.run.err), strip(many.run.err));
+  EXPECT_FALSE(has(many.run.err, "scanning:")) << "a progress line on a file";
+  size_t files = 0;
+  for (const auto& f : fs::recursive_directory_iterator(tmp.dir / "one")) {
+    if (!f.is_regular_file()) continue;
+    ++files;
+    const fs::path rel = f.path().lexically_relative(tmp.dir / "one");
+    EXPECT_EQ(cdtest::slurp(f.path().string()), cdtest::slurp((tmp.dir / "many" / rel).string()))
+        << rel;
+  }
+  EXPECT_GT(files, 120u);
 }

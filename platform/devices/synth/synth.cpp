@@ -1,3 +1,5 @@
+// The synthesiser on the serial line: bytes gathered into a line, spoken on CR through the
+// host's voice, and CAN emptying the line and cutting the voice.
 #include "platform/devices/synth/synth.h"
 
 #include <cstdio>
@@ -5,7 +7,7 @@
 #include "platform/devices/serial.h"
 #include "platform/devices/synth/private/voice.h"
 #include "platform/dos/cp850.h"
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc {
 namespace {

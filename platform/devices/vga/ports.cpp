@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "platform/clock/clock.h"
 #include "platform/devices/vga/private/vga_internal.h"
 #include "platform/devices/vga/vga.h"
-#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {

@@ -8,9 +8,8 @@
 
 #include "platform/bios/realmem.h"
 #include "platform/bios/textscreen.h"
+#include "platform/clock/clock.h"
 #include "platform/devices/vga/private/vga_internal.h"
-#include "platform/host/host.h"
-#include "platform/machine/machine.h"
 
 namespace pc {
 namespace {
@@ -75,8 +74,8 @@ void on_clock(uint64_t now_us) {
   vga_check_changes();
   if (g_generation == g_shown_generation || !machine_booted()) return;
   g_shown_generation = g_generation;
-  machine_backend().display_changed();
-  if (machine_config().exit_at_first_picture && g_mode == kModeSvga640x480x256) {
+  machine_display_changed();
+  if (machine_times_first_picture() && g_mode == kModeSvga640x480x256) {
     const uint8_t* fb = vmem_svga();
     if (std::any_of(fb, fb + kScreenW * kScreenH, [](uint8_t c) { return c != 0; }))
       machine_picture_shown();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/host/snapshot.h"
+#include "platform/devices/vga/snapshot.h"
 
 namespace pc {
 

@@ -1,3 +1,5 @@
+// The headless backend's virtual clock: time advanced only when asked, the sound pulled for the
+// time that passed, and the backend made.
 #include "platform/host/headless/headless.h"
 
 #include "platform/host/door.h"

@@ -1,3 +1,5 @@
+// Whether the display renders directly, and so whether SDL's software renderer is chosen over
+// its default one when the options leave it open.
 #include "platform/host/sdl/render_choice.h"
 
 #include <SDL.h>

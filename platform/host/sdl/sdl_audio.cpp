@@ -1,3 +1,5 @@
+// The SDL audio device: opened (also in the background), its callback pulling the PC's output,
+// and waits and pulls on the backend's own clock when no device opened.
 #include "platform/host/sdl/sdl_audio.h"
 
 #include <SDL.h>
@@ -5,6 +7,7 @@
 #include <chrono>
 
 #include "platform/host/door.h"
+#include "platform/host/sdl/alsa_quiet.h"
 
 namespace host {
 namespace {
@@ -15,6 +18,7 @@ constexpr int kBufferSamples = 512;
 }  // namespace
 
 bool SdlAudio::open() {
+  alsa_errors_quiet();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystem_ = true;
   SDL_AudioSpec want{}, have{};

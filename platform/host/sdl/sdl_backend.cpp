@@ -1,5 +1,6 @@
 // The SDL2 backend: the emulated display in a window (the index picture through the DAC into a
-// streaming texture, scaled by whole numbers), the host's keyboard and mouse into the PC, and a
+// streaming texture, scaled sharply to the window: window_fit.h), the host's keyboard and mouse
+// into the PC, and a
 // real clock that waits on the event queue instead of spinning. Game controllers drive the same
 // keyboard and pointer (sdl_pad.h).
 #include "platform/host/sdl/sdl_backend.h"
@@ -15,12 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/devices/vga/snapshot.h"
 #include "platform/host/door.h"
 #include "platform/host/sdl/render_choice.h"
 #include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/sdl_pad.h"
 #include "platform/host/sdl/x11_errors.h"
+#include "platform/host/wheel.h"
 #include "platform/host/window_fit.h"
 
 namespace host {
@@ -76,6 +79,13 @@ class SdlBackend final : public Backend {
   // Called by the card at the start of a frame whose picture changed.
   void display_changed() override { present(); }
 
+  bool window_area(int& x, int& y, int& w, int& h) override {
+    if (!window_ || display_lost()) return false;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return true;
+  }
+
   void shutdown() override {
     audio_.close();  // its opening thread first, which may still be starting SDL's audio
     pads_.close();
@@ -114,12 +124,16 @@ class SdlBackend final : public Backend {
   void close_requested();
   static bool on_picture(int x, int y);
   void mouse_moved(int x, int y);
+  void wheel(const SDL_MouseWheelEvent& ev);
   void present();
   void redraw();
+  SDL_Texture* sharp_picture(int prescale);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* prescaled_ = nullptr;  // the picture at a whole multiple, for a fractional scale
+  int prescale_ = 0;                  // prescaled_'s multiple
   Clock::time_point start_ = Clock::now();
   pc::Snapshot snap_;
   std::vector<uint32_t> argb_;
@@ -168,13 +182,13 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
   if (SDL_GetDisplayBounds(0, &whole) != 0) whole = usable;
   WindowFit fit = fit_window(options.scale, usable.w, usable.h);
   if (fit.reduced && !options.fullscreen)
-    std::fprintf(stderr, "zumbel: --scale %d does not fit the screen (%d x %d); using %d\n",
+    std::fprintf(stderr, "zumbel: --scale %g does not fit the screen (%d x %d); using %g\n",
                  options.scale, usable.w, usable.h, fit.scale);
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  int w = pc::kScreenW * fit.scale, h = pc::kScreenH * fit.scale;
+  int w = window_w(fit.scale), h = window_h(fit.scale);
   if (options.fullscreen) {
     // Made at the desktop's size where it stands, so that the window covers the screen even
     // where no window manager carries out the full-screen request.
@@ -218,12 +232,15 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
 
 void SdlBackend::close_window() {
   if (lost_) {  // nothing is left to destroy, and a word to the display would be an error
-    texture_ = nullptr, renderer_ = nullptr, window_ = nullptr, video_up_ = false;
+    prescaled_ = nullptr, texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
+    video_up_ = false;
     return;
   }
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  prescaled_ = nullptr;
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -315,6 +332,19 @@ void SdlBackend::mouse_moved(int x, int y) {
   if (on_picture(x, y)) door::pointer_move(x, y);
 }
 
+// Each notch of the wheel as a key of the screen under the pointer (wheel.h); a fast spin gives
+// a few at most, so the list does not run on after the wheel stops.
+void SdlBackend::wheel(const SDL_MouseWheelEvent& ev) {
+  int notches = ev.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.y : ev.y;
+  if (notches == 0) return;
+  int x = 0, y = 0;
+  door::pointer_position(x, y);
+  const auto key = wheel_key(door::screen_buttons(), x, y, notches > 0);
+  if (!key) return;
+  for (int i = std::min(std::abs(notches), 3); i > 0; --i)
+    if (door::key_down(*key)) door::key_up(*key);
+}
+
 void SdlBackend::handle(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT: close_requested(); break;
@@ -347,6 +377,7 @@ void SdlBackend::handle(const SDL_Event& ev) {
       repeating_ = false;
       break;
     case SDL_MOUSEMOTION: mouse_moved(ev.motion.x, ev.motion.y); break;
+    case SDL_MOUSEWHEEL: wheel(ev.wheel); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       uint8_t bit = ev.button.button == SDL_BUTTON_LEFT    ? door::kLeft
@@ -390,12 +421,50 @@ void SdlBackend::present() {
   redraw();
 }
 
+// The picture at the window's scale: at a whole one each pixel copied; at a fractional one
+// through the next whole multiple, then blended down (window_fit.h), so text stays sharp.
 void SdlBackend::redraw() {
+  int out_w = 0, out_h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) out_w = out_h = 0;
+  const double scale = std::min(static_cast<double>(out_w) / pc::kScreenW,
+                                static_cast<double>(out_h) / pc::kScreenH);
+  const bool whole = is_whole_scale(scale);
+  const int prescale = whole ? 1 : sharp_prescale(scale);
+  SDL_Texture* from = prescale > 1 ? sharp_picture(prescale) : nullptr;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect dst{0, (pc::kScreenH - shown_.h) / 2, shown_.w, shown_.h};
-  SDL_RenderCopy(renderer_, texture_, &shown_, &dst);
+  if (from) {
+    SDL_Rect src{0, dst.y * prescale, shown_.w * prescale, shown_.h * prescale};
+    SDL_RenderCopy(renderer_, from, &src, &dst);
+  } else {
+    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, texture_, &shown_, &dst);
+  }
   SDL_RenderPresent(renderer_);
+}
+
+// The picture copied pixel by pixel at a whole multiple into a texture that is blended when
+// drawn; nullptr where the renderer draws into no texture (the picture is then blended as it is).
+SDL_Texture* SdlBackend::sharp_picture(int prescale) {
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  if (prescale_ != prescale) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   pc::kScreenW * prescale, pc::kScreenH * prescale);
+    prescale_ = prescaled_ ? prescale : 0;
+    if (!prescaled_) return nullptr;
+    SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(renderer_, prescaled_) != 0) return nullptr;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_Rect dst{0, (pc::kScreenH - shown_.h) / 2 * prescale, shown_.w * prescale,
+               shown_.h * prescale};
+  SDL_RenderCopy(renderer_, texture_, &shown_, &dst);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return prescaled_;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SDL's keys and their modifiers turned into BIOS key words, the keypad following Num Lock.
 #include "platform/host/sdl/sdl_keys.h"
 
 #include <string>

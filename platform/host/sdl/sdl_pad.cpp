@@ -1,3 +1,5 @@
+// SDL's game controller events, buttons and axes, turned into the pad map's, with pads opened
+// as they are plugged in and dropped as they go.
 #include "platform/host/sdl/sdl_pad.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Xlib's error and I/O error handlers replaced by ones that note the display lost, so that the
+// window's backend can end the program through its shutdown.
 #include "platform/host/sdl/x11_errors.h"
 
 #include <SDL.h>

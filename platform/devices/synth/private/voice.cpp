@@ -1,3 +1,5 @@
+// The voice's own thread: texts queued and each spoken by one run of the speech command, its
+// text on standard input; a cut drops the queue and ends the run speaking, ended runs reaped.
 #include "platform/devices/synth/private/voice.h"
 
 #include <fcntl.h>
@@ -15,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/machine/host_process.h"
+#include "platform/posix/process.h"
 
 namespace pc::voice {
 namespace {

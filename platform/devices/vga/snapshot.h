@@ -1,5 +1,6 @@
-// The picture a display shows: what the card hands the host through the door (host/door.h) and
-// what screenshots hold.
+// The picture a display shows, the VGA's: what the card hands the host through the door
+// (host/door.h) and what screenshots hold. A plain record, so that the backends may include it
+// beside the door.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,11 @@
-#include "platform/machine/signals.h"
+// The end signals' handler and its count: installed at start-up, counted as they come, and
+// taken by the machine.
+#include "platform/posix/signals.h"
 
 #include <unistd.h>
 
 #include <csignal>
-
-#include "platform/host/door.h"
+#include <initializer_list>
 
 namespace pc {
 namespace {
@@ -27,11 +28,13 @@ void signals_install() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, on_signal);
 }
 
-void signals_deliver() {
+unsigned signals_take() {
+  unsigned taken = 0;
   while (g_delivered < g_requests) {
     g_delivered = g_delivered + 1;
-    door::request_quit();
+    ++taken;
   }
+  return taken;
 }
 
 bool signals_pending() { return g_delivered < g_requests; }
