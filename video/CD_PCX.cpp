@@ -3,6 +3,7 @@
 #include "video/CD_PCX.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/bgi/graphics.h"
@@ -124,14 +125,34 @@ static inline int Lee_Byte(Lector& l) {
   return l.bloque[l.pos++];
 }
 
-// The bytes of a stretch of the file decoded while the block holds at least kHolgura more and
-// the window 64 more, so each write may be a few wide stores: a run is stored 32 or 64 bytes
-// wide from its position, a single pixel 32 wide, and the bytes past the pixel's count are
-// written again by the pixels that follow (a byte of the file gives at least half a pixel, and
-// the block's next 128 bytes are read before the file can end; the screen's last byte counts
-// in quedan). What the window holds once the next pixels are in is the same, byte for byte.
-// The next byte is read before the test on this one is done, so the test does not wait on it.
-static const size_t kHolgura = 130;
+// A stretch of the file decoded while the block holds kHolgura more bytes and the window 64
+// more, every byte stored once or more but only inside its own run, with the run's value:
+// a single pixel or a run of up to 3 in three byte stores (first, middle, last), 4 to 15 in
+// four 4-byte stores and 16 to 63 in four 16-byte stores, the inner ones moved to stay inside
+// (the stores overlap where the run is shorter than they span). A single pixel is a run of one,
+// and the choice between the two takes masks, not a jump that a picture's mix of runs and
+// pixels would make the processor guess wrong; the next byte is read before this one is tested.
+static const size_t kHolgura = 3;
+
+static inline void Pon_Racha_Larga(unsigned char* d, unsigned valor, unsigned n) {
+  const uint64_t ocho = 0x0101010101010101ull * valor;
+  if (n < 16) {
+    const unsigned b = n < 8 ? n - 4 : 4, c = n < 8 ? 0 : n - 8;
+    std::memcpy(d, &ocho, 4);
+    std::memcpy(d + b, &ocho, 4);
+    std::memcpy(d + c, &ocho, 4);
+    std::memcpy(d + n - 4, &ocho, 4);
+  } else {
+    unsigned char v[16];
+    std::memcpy(v, &ocho, 8);
+    std::memcpy(v + 8, &ocho, 8);
+    const unsigned b = n < 32 ? n - 16 : 16, c = n < 32 ? 0 : n - 32;
+    std::memcpy(d, v, 16);
+    std::memcpy(d + b, v, 16);
+    std::memcpy(d + c, v, 16);
+    std::memcpy(d + n - 16, v, 16);
+  }
+}
 
 static void Tramo_Ancho(Lector& l, Ventana& v, int& resto) {
   const unsigned char* p = l.bloque + l.pos;
@@ -142,19 +163,17 @@ static void Tramo_Ancho(Lector& l, Ventana& v, int& resto) {
   unsigned b = p[0];
   while (r > 0 && p <= tope && dir <= fin) {
     const unsigned siguiente = p[1], despues = p[2];
-    // b > C0h as a mask of all ones, so that the choices below take no jump that a picture's
-    // mix of runs and single pixels would make the processor guess wrong.
-    const unsigned racha = (0xC0u - b) >> 31;
+    const unsigned racha = (0xC0u - b) >> 31;  // b > C0h
     const unsigned todo = 0u - racha;
     const unsigned valor = b ^ ((b ^ siguiente) & todo);
     const unsigned cuenta = 1 + (((b & 0x3F) - 1) & todo);
-    unsigned char c[16];
-    std::memset(c, static_cast<int>(valor), sizeof c);
-    std::memcpy(dir, c, 16);
-    std::memcpy(dir + 16, c, 16);
-    if (cuenta > 32) {
-      std::memcpy(dir + 32, c, 16);
-      std::memcpy(dir + 48, c, 16);
+    if (cuenta < 4) {
+      const auto c = static_cast<unsigned char>(valor);
+      dir[0] = c;
+      dir[cuenta >> 1] = c;
+      dir[cuenta - 1] = c;
+    } else {
+      Pon_Racha_Larga(dir, valor, cuenta);
     }
     dir += cuenta;
     r -= static_cast<int>(cuenta);

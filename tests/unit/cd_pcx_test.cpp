@@ -14,6 +14,7 @@
 #include "platform/dos/cp850.h"
 #include "platform/dos/rtl.h"
 #include "test_machine.h"
+#include "tests/support/write_watch.h"
 #include "video/SUPERVGA.h"
 
 using namespace testing_support;
@@ -260,9 +261,11 @@ TEST_F(CdPcx, EveryByteFollowsTheRuleWholeAndCutShort) {
   for (const int runs : {90, 35}) {
     const std::string data = random_data(static_cast<unsigned>(runs), runs);
     for (const size_t cut :
-         {size_t{0}, size_t{1}, size_t{2}, size_t{63}, size_t{64}, size_t{129}, size_t{130},
-          size_t{131}, size_t{3967}, size_t{3968}, size_t{3969}, size_t{4095}, size_t{4096},
-          size_t{8064}, size_t{54321}, data.size() / 2 + 1, data.size() - 1, data.size()}) {
+         {size_t{0},       size_t{1},    size_t{2},    size_t{3},     size_t{4},
+          size_t{63},      size_t{64},   size_t{129},  size_t{130},   size_t{131},
+          size_t{3967},    size_t{3968}, size_t{3969}, size_t{4093},  size_t{4094},
+          size_t{4095},    size_t{4096}, size_t{8064}, size_t{54321}, data.size() / 2 + 1,
+          data.size() - 1, data.size()}) {
       SCOPED_TRACE("runs " + std::to_string(runs) + "%, cut at " + std::to_string(cut));
       std::vector<uint8_t> before(5 * 0x10000);
       for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint8_t>(i * 7 + 3);
@@ -278,6 +281,72 @@ TEST_F(CdPcx, EveryByteFollowsTheRuleWholeAndCutShort) {
       ASSERT_EQ(0, std::memcmp(screen, want.data(), kPixels));
       ASSERT_EQ(0, std::memcmp(screen + kPixels, before.data() + kPixels, before.size() - kPixels))
           << "past the screen";
+    }
+  }
+}
+
+// Where each run of the rule lands on the screen (a single pixel is a run of one).
+struct Placed {
+  long at;
+  int count;
+  uint8_t value;
+};
+std::vector<Placed> runs_of(const std::string& data) {
+  std::vector<Placed> out;
+  size_t at = 0;
+  long pos = 0;
+  for (int row = 0; row < 480; ++row) {
+    for (int left = 640; left > 0 && at < data.size();) {
+      const auto b = static_cast<uint8_t>(data[at++]);
+      Placed r{pos, 1, b};
+      if (b > 0xC0) {
+        r.count = b & 0x3F;
+        r.value = static_cast<uint8_t>(data[at++]);
+      }
+      out.push_back(r);
+      pos += r.count;
+      left -= r.count;
+    }
+  }
+  return out;
+}
+
+// Each store to a byte of the screen stores that byte's own value: no store reaches past its
+// run, not even for a while before the next runs store over it. Watched: the first byte of a
+// run after runs of each length (1, 2-3, 4-15, 16-32, 33-63) of another value, a byte inside a
+// long run, the screen's last byte and the first past it.
+TEST_F(CdPcx, NoStoreReachesPastItsRun) {
+  const std::string data = random_data(7, 60);
+  file("AZAR.PCX", pcx(data, std::vector<uint8_t>(768, 4)));
+  const std::vector<Placed> runs = runs_of(data);
+  std::vector<long> watched;
+  for (const auto& [low, high] : {std::pair{1, 1}, {2, 3}, {4, 15}, {16, 32}, {33, 63}}) {
+    for (size_t i = 1; i + 1 < runs.size(); ++i)
+      if (runs[i].at > 100000 && runs[i].count >= low && runs[i].count <= high &&
+          runs[i + 1].value != runs[i].value) {
+        watched.push_back(runs[i + 1].at);
+        if (low == 33) watched.push_back(runs[i].at + 20);
+        break;
+      }
+  }
+  watched.push_back(kPixels - 1);
+  watched.push_back(kPixels);
+  ASSERT_EQ(watched.size(), 8U);
+  const std::vector<uint8_t> want = decoded(data, std::vector<uint8_t>(kPixels + 1, 0));
+  uint8_t* screen = pc::vga_framebuffer();
+  for (const long at : watched) {
+    SCOPED_TRACE("byte " + std::to_string(at));
+    std::memset(screen, 0, 5 * 0x10000);
+    WriteWatch watch(screen + at);
+    if (!watch.available()) GTEST_SKIP() << "no hardware breakpoints here";
+    watch.start();
+    Inicializa_Dibujo(-2, "AZAR.PCX");
+    watch.stop();
+    if (at < kPixels) {
+      ASSERT_FALSE(watch.seen().empty());
+      for (const uint8_t v : watch.seen()) ASSERT_EQ(v, want[at]);
+    } else {
+      EXPECT_TRUE(watch.seen().empty()) << "a store past the screen";
     }
   }
 }
