@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds the bench preset and prints one table: each figure of zumbel beside its anchor, both
-# measured in the same run on this machine, over several runs (BENCH_RUNS, at least 3; 3 by
+# measured in the same run on this machine, over several runs (BENCH_RUNS, at least 3; 5 by
 # default). Every cell is min / median / max over the runs, and each ratio is taken within one
-# run before that; the load average before each run is printed above the table.
-#   bench/table.sh            (needs the test packages: scripts/install-deps.sh test)
+# run before that; the load average before each run is printed above the table, and a goal
+# holds only when it held in every run.
+#   bench/table.sh [:N]       (needs the test packages: scripts/install-deps.sh test)
 # The window figures run under a virtual X server on a display it finds free, or on the one
-# BENCH_DISPLAY names (":N").
+# given (":N", or BENCH_DISPLAY).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${BENCH_RUNS:-3}
+runs=${BENCH_RUNS:-5}
 [ "$runs" -ge 3 ] || runs=3
+if [ $# -gt 0 ]; then
+  export BENCH_DISPLAY=$1
+fi
 cmake --preset bench > /dev/null
 cmake --build --preset bench -j "$(nproc)" > /dev/null
 b=build-bench
