@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <cstdint>
@@ -304,5 +305,9 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
   int err = 0;
   int status = child_run(child, &err);
   if (status < 0) say("cannot run " + child.file + " (" + std::strerror(err) + ")");
+  // A host that starts no programs at all (a browser's page) says so on the screen, above the
+  // program's own word that it could not run it.
+  if (status < 0 && err == ENOSYS)
+    cprintf("%s: no se puede ejecutar en el navegador\n\r", name.c_str());
   return status;
 }

@@ -21,6 +21,9 @@
 #ifdef ZUMBEL_HAVE_SDL
 #include "platform/host/sdl/sdl_backend.h"
 #endif
+#ifdef ZUMBEL_HAVE_WEB
+#include "platform/host/web/web_backend.h"
+#endif
 
 #undef main
 
@@ -61,6 +64,9 @@ int main(int argc, char* argv[]) {
                           : cmd.config.renderer == "gpu"    ? host::WindowOptions::Gpu
                                                             : host::WindowOptions::Auto;
     backend = host::make_sdl_backend({cmd.config.scale, cmd.config.fullscreen, renderer}, &why);
+#endif
+#ifdef ZUMBEL_HAVE_WEB
+    backend = host::make_web_backend();
 #endif
     if (!backend) {
       std::fprintf(stderr,
