@@ -9,7 +9,7 @@ target_link_options(zumbel PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','addRunDependency','removeRunDependency','HEAPU8','HEAPF32']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain','addRunDependency','removeRunDependency','HEAPU8','HEAPF32']"
   --js-library ${ZUMBEL_WEB_DIR}/web_page.js)
 set_property(TARGET zumbel APPEND PROPERTY LINK_DEPENDS ${ZUMBEL_WEB_DIR}/web_page.js)
 set_target_properties(zumbel PROPERTIES SUFFIX ".js")

@@ -10,8 +10,12 @@ mergeInto(LibraryManager.library, {
   zumbel_page_wait__deps: ['$Asyncify'],
   zumbel_page_wait: function (ms) {
     var page = Module['zumbelPage'];
-    if (page.events.length > 0) return;
+    // Through handleSleep every time: on the way back in (the rewind) it must see the call.
     Asyncify.handleSleep(function (wakeUp) {
+      if (page.events.length > 0) {
+        wakeUp();
+        return;
+      }
       var timer = setTimeout(done, ms);
       function done() {
         clearTimeout(timer);

@@ -240,6 +240,8 @@
     printErr: (t) => console.warn(t),
     preRun: [function () {
       const FS = Module.FS;
+      const seed = new URLSearchParams(location.search).get('seed');
+      if (seed) Module.ENV.ZUMBEL_SEED = seed;
       Module.addRunDependency('zumbel-files');
       FS.mkdir('/c');
       FS.mount(FS.filesystems.IDBFS, {}, '/c');
