@@ -171,7 +171,7 @@
   page.audioRate = () => (page.audio ? page.audio.sampleRate : 0);
   page.audioPlaying = () => !!(page.node && page.audio.state === 'running');
   page.audioPush = (block) => {
-    if (testing && test.audio.length < 4000) test.audio.push(block);
+    if (testing && test.audio.length < 4000) test.audio.push(block.slice());
     page.node.port.postMessage(block, [block.buffer]);
   };
 

@@ -1,0 +1,126 @@
+// The page beyond the walk: the options saved on drive C: survive a reload (IndexedDB), a host
+// program is refused with its message and the catalog comes back, and the machine's sound
+// reaches the audio worklet as the native program's capture has it.
+'use strict';
+const h = require('./harness.js');
+h.skipUnlessReady();
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+
+let site, srv, browser;
+test.before(async () => {
+  site = h.makeSite();
+  srv = await h.serve(site);
+  browser = await h.launch();
+});
+test.after(async () => {
+  await browser.close();
+  await srv.close();
+});
+
+async function keys(page, names) {
+  for (const k of names) {
+    await h.key(page, k);
+    await h.settle(page);
+  }
+}
+
+test('options saved in the page are there after a reload, as in a second native run', async () => {
+  const dir = h.tempDir('reload');
+  const change = ['alt+c', 'alt+n', 'alt+s', 'alt+a'];
+  h.runNative(change.map((k) => 'key ' + k + '\n').join('') + 'key alt+s\n', dir);
+  h.runNative('key alt+c\nscreenshot ' + path.join(dir, 'reopened.png') + '\nkey alt+a\nkey alt+s\n', dir);
+  const fresh = h.tempDir('fresh');
+  h.runNative('key alt+c\nscreenshot ' + path.join(fresh, 'dialog.png') + '\nkey alt+a\nkey alt+s\n', fresh);
+  const reopened = h.readIndexedPng(path.join(dir, 'reopened.png'));
+  assert.notStrictEqual(h.differences(reopened, h.readIndexedPng(path.join(fresh, 'dialog.png'))), '',
+                        'the change shows in the dialog');
+
+  const context = await browser.createBrowserContext();  // an IndexedDB of its own
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 640, height: 480 });
+    await page.goto(srv.url + '?test&seed=7');
+    await page.waitForFunction('window.zumbelTest && zumbelTest.pictures > 0', { timeout: 30000 });
+    await h.settle(page);
+    await keys(page, change);
+    await page.waitForFunction('zumbelTest.syncs > 0', { timeout: 10000 });
+    await page.reload();
+    await page.waitForFunction('window.zumbelTest && zumbelTest.pictures > 0', { timeout: 30000 });
+    await h.settle(page);
+    await keys(page, ['alt+c']);
+    assert.strictEqual(h.differences(await h.frame(page), reopened), '');
+    // The file itself, byte for byte, as the native program wrote it.
+    const native = fs.readdirSync(path.join(dir, 'C')).find((n) => /^zumbel\.cfg$/i.test(n));
+    const inPage = await page.evaluate(`(() => {
+      const n = Module.FS.readdir('/c').find((f) => /^zumbel\\.cfg$/i.test(f));
+      return n ? Array.from(Module.FS.readFile('/c/' + n)) : null; })()`);
+    assert.deepStrictEqual(inPage, Array.from(fs.readFileSync(path.join(dir, 'C', native))));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a host program is refused in the screen\'s own words, and the catalog comes back', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const log = [];
+    page.on('console', (m) => log.push(m.text()));
+    await page.setViewport({ width: 640, height: 480 });
+    await page.goto(srv.url + '?test&seed=7');
+    await page.waitForFunction('window.zumbelTest && zumbelTest.pictures > 0', { timeout: 30000 });
+    await h.settle(page);
+    const main = await h.frame(page);
+    // The first row, Adivina el Número, is a shell script on the CD: run (Enter past the note).
+    await keys(page, ['alt+f1', 'alt+e', 'enter']);
+    const shown = await h.frame(page);
+    assert.strictEqual(shown.height, 400, 'the text screen shows the refusal\n' + log.join('\n'));
+    const said = log.join('\n');
+    assert.match(said, /ADIVINA: no se puede ejecutar en el navegador/);
+    await keys(page, ['space']);
+    const back = await h.frame(page);
+    assert.strictEqual(back.height, 480);
+    assert.strictEqual(await page.evaluate('zumbelTest.exited'), null);
+    assert.strictEqual(h.differences(back, main), '', 'the main screen as it was');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the machine\'s sound reaches the audio worklet', async () => {
+  const dir = h.tempDir('sound');
+  h.runNative('key alt+s\n', dir, ['--audio-out', path.join(dir, 'cap')]);
+  const first = fs.readFileSync(path.join(dir, 'cap', '0001.wav'));
+  const rate = first.readUInt32LE(24), bytes = first.readUInt32LE(40);
+  const nativeSeconds = bytes / rate;
+
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 640, height: 480 });
+    await page.goto(srv.url + '?test&seed=7');
+    await page.waitForFunction('window.zumbelTest && zumbelTest.pictures > 0', { timeout: 30000 });
+    await h.settle(page);
+    const heard = await page.evaluate(`(() => {
+      const rate = Module.zumbelPage.audioRate();
+      let n = 0, first = -1, last = -1, peak = 0;
+      for (const b of zumbelTest.audio) for (const s of b) {
+        if (Math.abs(s) > 0.01) { if (first < 0) first = n; last = n; }
+        peak = Math.max(peak, Math.abs(s));
+        ++n;
+      }
+      return { rate, n, first, last, peak, worklet: zumbelTest.worklet };
+    })()`);
+    assert.ok(heard.worklet > 0 && heard.worklet >= heard.n - 48000, JSON.stringify(heard));
+    assert.ok(heard.peak > 0.05, 'not silence: ' + JSON.stringify(heard));
+    // The start-up sound lasts as long in the page as in the native capture.
+    const seconds = (heard.last - heard.first) / heard.rate;
+    assert.ok(Math.abs(seconds - nativeSeconds) < 0.25 * nativeSeconds + 0.05,
+              `${seconds} s in the page, ${nativeSeconds} s natively`);
+  } finally {
+    await context.close();
+  }
+});
