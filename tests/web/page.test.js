@@ -114,7 +114,9 @@ test('the machine\'s sound reaches the audio worklet', async () => {
       }
       return { rate, n, first, last, peak, worklet: zumbelTest.worklet };
     })()`);
-    assert.ok(heard.worklet > 0 && heard.worklet >= heard.n - 48000, JSON.stringify(heard));
+    // Everything up to the sound's end reached the worklet (silence after it may not: the output
+    // stops while nothing plays).
+    assert.ok(heard.first >= 0 && heard.worklet > heard.last, JSON.stringify(heard));
     assert.ok(heard.peak > 0.05, 'not silence: ' + JSON.stringify(heard));
     // The start-up sound lasts as long in the page as in the native capture.
     const seconds = (heard.last - heard.first) / heard.rate;

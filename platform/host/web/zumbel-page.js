@@ -166,12 +166,33 @@
   }
   // A browser lets a page sound only after a key or a click on it.
   function startAudio() {
-    if (page.audio && page.audio.state !== 'running') page.audio.resume();
+    if (page.audio && page.audio.state !== 'running' && !quietSuspended) page.audio.resume();
   }
   page.audioRate = () => (page.audio ? page.audio.sampleRate : 0);
-  page.audioPlaying = () => !!(page.node && page.audio.state === 'running');
+  // The output runs only while there is sound: a running AudioContext costs the browser's audio
+  // thread a wake-up every 128 samples, ten times what the whole page costs waiting on the main
+  // screen. After a second of silence it is suspended; the first block with sound in it starts
+  // it again (the worklet stores 40 ms before it plays, which covers the start).
+  let quietSince = 0, quietSuspended = false;
+  page.audioPlaying = () => !!(page.node && (page.audio.state === 'running' || quietSuspended));
   page.audioPush = (block) => {
     if (testing && test.audio.length < 4000) test.audio.push(block.slice());
+    let sound = false;
+    for (let i = 0; i < block.length && !sound; ++i) sound = block[i] !== 0;
+    const now = performance.now();
+    if (sound) {
+      quietSince = 0;
+      if (quietSuspended) {
+        quietSuspended = false;
+        page.audio.resume();
+      }
+    } else if (!quietSince) {
+      quietSince = now;
+    } else if (!quietSuspended && now - quietSince > 1000 && page.audio.state === 'running') {
+      quietSuspended = true;
+      page.audio.suspend();
+    }
+    if (quietSuspended) return;  // silence, while nothing plays it
     page.node.port.postMessage(block, [block.buffer]);
   };
 
