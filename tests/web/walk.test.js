@@ -6,7 +6,6 @@ const h = require('./harness.js');
 h.skipUnlessReady();
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
 
 // A step: the script's line, and the name of the picture looked at after it.
@@ -54,11 +53,12 @@ test('a walk through the demo CD gives the native pictures, and Salir ends it', 
       await step(page, line);
       await h.settle(page);
       await look(shot);
+      // The README's picture of the page, as the browser shows it (ZUMBEL_WEB_PICTURE=FILE).
+      if (shot === 'panel' && process.env.ZUMBEL_WEB_PICTURE) await page.screenshot({ path: process.env.ZUMBEL_WEB_PICTURE });
     }
     await h.key(page, 'alt+s');
     await page.waitForFunction('zumbelTest.exited !== null', { timeout: 30000 });
     assert.strictEqual(await page.evaluate('zumbelTest.exited'), 0);
-    if (process.env.ZUMBEL_WEB_PICTURE) fs.copyFileSync(path.join(dir, 'start.png'), process.env.ZUMBEL_WEB_PICTURE);
   } catch (e) {
     console.log(log.join('\n'));
     throw e;

@@ -50,8 +50,10 @@ class WebBackend final : public Backend {
     release_held_clicks();
     t_us = std::min(t_us, next_release_us());
     const uint64_t left = t_us > now ? t_us - now : 0;
+    // Up to a second: the page's events wake it at once, and nothing else comes unasked (no
+    // signals, no game controllers here).
     if (!take_events())
-      zumbel_page_wait(static_cast<int>(std::clamp<uint64_t>((left + 999) / 1000, 1, 100)));
+      zumbel_page_wait(static_cast<int>(std::clamp<uint64_t>((left + 999) / 1000, 1, 1000)));
     take_events();
     pull_audio();
   }
