@@ -5,7 +5,7 @@
 set(ZUMBEL_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(zumbel PRIVATE ZUMBEL_HAVE_WEB=1)
 target_link_options(zumbel PRIVATE
-  -sASYNCIFY -sASYNCIFY_IMPORTS=['zumbel_page_wait'] -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_IMPORTS=['zumbel_page_wait','fd_read','fd_pread'] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -lidbfs.js

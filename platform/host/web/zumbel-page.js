@@ -198,20 +198,62 @@
 
   // --- files -------------------------------------------------------------------------------
   // The CD's files come from cd/ beside the page, as the manifest `zumbel-cd web` wrote lists
-  // them. They are all fetched before the program starts, many at a time: its first screen
-  // already reads the catalogs, backgrounds and icons, which are most of a CD's bytes the page
-  // serves (the programs themselves cannot run here), and a read from memory is synchronous as
-  // the program's DOS calls are, with no worker nor a stop of the program for each file.
+  // them. The small ones (catalogs, icons, sounds' tables: many files, few bytes) are fetched
+  // before the program starts, many at a time, so that the first screen reads them from memory;
+  // a larger one (a background, a picture, a program's files) is fetched the first time the
+  // program reads it, the program's read waiting for it (ASYNCIFY, through fd_read): a CD of
+  // hundreds of megabytes starts as fast as a small one, and only what is looked at is loaded.
+  const kFetchedAtStart = 32 * 1024;
+  function cdUrl(p) { return 'cd/' + p.split('/').map(encodeURIComponent).join('/'); }
+
+  // A file whose bytes come at its first read. The read that finds them missing gives the page
+  // its thread until they are there; the same read, run again on the way back in, goes through
+  // handleSleep too (which ends the rewind) and then finds them.
+  function lazyFile(FS, dir, name, f) {
+    const node = FS.createFile(dir, name, {}, true, false);
+    let data = null;
+    Object.defineProperty(node, 'usedBytes', { get: () => f.s });
+    const ops = Object.assign({}, node.stream_ops);
+    ops.read = function (stream, buffer, offset, length, position) {
+      if (!data || Asyncify.state === Asyncify.State.Rewinding) {
+        Asyncify.handleSleep((wakeUp) => {
+          fetch(cdUrl(f.p)).then((r) => r.arrayBuffer()).then((b) => {
+            data = new Uint8Array(b);
+            wakeUp();
+          }, () => {
+            data = new Uint8Array(f.s);  // not served: zeros, rather than a program that hangs
+            wakeUp();
+          });
+        });
+        if (Asyncify.state === Asyncify.State.Unwinding) return 0;
+      }
+      if (position >= data.length) return 0;
+      const n = Math.min(data.length - position, length);
+      buffer.set(data.subarray(position, position + n), offset);
+      return n;
+    };
+    node.stream_ops = ops;
+  }
+
   async function loadCd(FS) {
     const manifest = await (await fetch('manifest.json')).json();
     FS.mkdir('/cd');
     for (const d of manifest.dirs) FS.mkdir('/cd/' + d);
+    const now = [];
+    for (const f of manifest.files) {
+      if (f.s <= kFetchedAtStart) {
+        now.push(f);
+        continue;
+      }
+      const slash = f.p.lastIndexOf('/');
+      lazyFile(FS, '/cd/' + f.p.slice(0, slash + 1), f.p.slice(slash + 1), f);
+      FS.chmod('/cd/' + f.p, f.x ? 0o555 : 0o444);
+    }
     let next = 0;
     async function worker() {
-      while (next < manifest.files.length) {
-        const f = manifest.files[next++];
-        const url = 'cd/' + f.p.split('/').map(encodeURIComponent).join('/');
-        const data = new Uint8Array(await (await fetch(url)).arrayBuffer());
+      while (next < now.length) {
+        const f = now[next++];
+        const data = new Uint8Array(await (await fetch(cdUrl(f.p))).arrayBuffer());
         if (data.length !== f.s) throw new Error(f.p + ': ' + data.length + ' bytes, not ' + f.s);
         FS.writeFile('/cd/' + f.p, data);
         FS.chmod('/cd/' + f.p, f.x ? 0o555 : 0o444);
