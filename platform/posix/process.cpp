@@ -26,6 +26,8 @@ extern char** environ;
 
 namespace pc {
 
+bool host_can_start_programs() { return true; }
+
 // fork + execve; a pipe closed by a successful exec brings back the error of one that failed.
 pid_t host_start(const HostChild& child, int* err) {
   *err = 0;

@@ -6,6 +6,8 @@
 
 namespace pc {
 
+bool host_can_start_programs() { return false; }
+
 pid_t host_start(const HostChild& child, int* err) {
   (void)child;
   if (err) *err = ENOSYS;
