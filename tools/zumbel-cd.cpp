@@ -229,8 +229,6 @@ int web(std::vector<std::string> args, const std::string& self) {
     const std::filesystem::path exe = std::filesystem::canonical(self, ec);
     const std::filesystem::path here = ec ? std::filesystem::path(".") : exe.parent_path();
     program = (here.parent_path() / "build-web").string();
-    if (std::filesystem::exists(here / "lib/zumbel/web/zumbel.js"))
-      program = (here / "lib/zumbel/web").string();
   }
   const WebSiteReport r = make_web_site(args[0], program, out);
   std::fprintf(stderr, "zumbel-cd: %s: %d directories, %d files, %llu bytes", out.c_str(), r.dirs,
