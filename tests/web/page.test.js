@@ -1,6 +1,6 @@
 // The page beyond the walk: the options saved on drive C: survive a reload (IndexedDB), a host
 // program is refused with its message and the catalog comes back, and the machine's sound
-// reaches the audio worklet as the native program's capture has it.
+// reaches the audio worklet as the native program's capture has it, and a touch is the pointer.
 'use strict';
 const h = require('./harness.js');
 h.skipUnlessReady();
@@ -122,6 +122,24 @@ test('the machine\'s sound reaches the audio worklet', async () => {
     const seconds = (heard.last - heard.first) / heard.rate;
     assert.ok(Math.abs(seconds - nativeSeconds) < 0.25 * nativeSeconds + 0.05,
               `${seconds} s in the page, ${nativeSeconds} s natively`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a tap on the canvas is a click of the pointer', async () => {
+  const dir = h.tempDir('tap');
+  h.runNative('click 100 266\nscreenshot ' + path.join(dir, 'clicked.png') + '\nkey alt+s\n', dir);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 640, height: 480, hasTouch: true });
+    await page.goto(srv.url + '?test&seed=7');
+    await page.waitForFunction('window.zumbelTest && zumbelTest.pictures > 0', { timeout: 30000 });
+    await h.settle(page);
+    await page.touchscreen.tap(100, 266);
+    await h.settle(page);
+    assert.strictEqual(h.differences(await h.frame(page), h.readIndexedPng(path.join(dir, 'clicked.png'))), '');
   } finally {
     await context.close();
   }
