@@ -112,12 +112,36 @@ test('the machine\'s sound reaches the audio worklet', async () => {
         peak = Math.max(peak, Math.abs(s));
         ++n;
       }
-      return { rate, n, first, last, peak, worklet: zumbelTest.worklet };
+      // The sound itself, from a little before it starts.
+      const all = [];
+      for (const b of zumbelTest.audio) for (const s of b) all.push(s);
+      const from = Math.max(0, first - rate / 50);
+      return { rate, n, first, last, peak, worklet: zumbelTest.worklet, from,
+               samples: all.slice(from, last + 1) };
     })()`);
     // Everything up to the sound's end reached the worklet (silence after it may not: the output
     // stops while nothing plays).
-    assert.ok(heard.first >= 0 && heard.worklet > heard.last, JSON.stringify(heard));
-    assert.ok(heard.peak > 0.05, 'not silence: ' + JSON.stringify(heard));
+    const said = JSON.stringify(Object.assign({}, heard, { samples: heard.samples.length }));
+    assert.ok(heard.first >= 0 && heard.worklet > heard.last, said);
+    assert.ok(heard.peak > 0.05, 'not silence: ' + said);
+    // The same sound: the capture's bytes at their rate, taken to the page's rate, lie over the
+    // page's samples (the best of the shifts of up to 20 ms) with a correlation near 1.
+    const pcm = first.subarray(44, 44 + bytes);
+    const at = (t) => {
+      const x = t * rate, i = Math.floor(x), f = x - i;
+      if (i < 0 || i + 1 >= pcm.length) return 0;
+      return ((pcm[i] - 128) * (1 - f) + (pcm[i + 1] - 128) * f) / 128;
+    };
+    let best = -1;
+    for (let shift = 0; shift < heard.rate / 50 * 2; shift += 4) {
+      let xy = 0, xx = 0, yy = 0;
+      for (let m = 0; m < heard.samples.length; m += 3) {
+        const x = at((m - shift) / heard.rate), y = heard.samples[m];
+        xy += x * y, xx += x * x, yy += y * y;
+      }
+      best = Math.max(best, xy / Math.sqrt(xx * yy || 1));
+    }
+    assert.ok(best > 0.9, 'correlation ' + best);
     // The start-up sound lasts as long in the page as in the native capture.
     const seconds = (heard.last - heard.first) / heard.rate;
     assert.ok(Math.abs(seconds - nativeSeconds) < 0.25 * nativeSeconds + 0.05,
