@@ -63,32 +63,43 @@ test('options saved in the page are there after a reload, as in a second native 
   }
 });
 
-test('a host program is refused in the screen\'s own words, and the catalog comes back', async () => {
-  const context = await browser.createBrowserContext();
-  try {
-    const page = await context.newPage();
-    const log = [];
-    page.on('console', (m) => log.push(m.text()));
-    await page.setViewport({ width: 640, height: 480 });
-    await page.goto(srv.url + '?test&seed=7');
-    await page.waitForFunction('window.zumbelTest && zumbelTest.pictures > 0', { timeout: 30000 });
-    await h.settle(page);
-    const main = await h.frame(page);
-    // The first row, Adivina el Número, is a shell script on the CD: run (Enter past the note).
-    await keys(page, ['alt+f1', 'alt+e', 'enter']);
-    const shown = await h.frame(page);
-    assert.strictEqual(shown.height, 400, 'the text screen shows the refusal\n' + log.join('\n'));
-    const said = log.join('\n');
-    assert.match(said, /ADIVINA: no se puede ejecutar en el navegador/);
-    await keys(page, ['space']);
-    const back = await h.frame(page);
-    assert.strictEqual(back.height, 480);
-    assert.strictEqual(await page.evaluate('zumbelTest.exited'), null);
-    assert.strictEqual(h.differences(back, main), '', 'the main screen as it was');
-  } finally {
-    await context.close();
-  }
-});
+// A run and an install from the first row, Adivina el Número (a shell script on the CD, installed
+// with the CD's XCOPY, itself a shell script): each refused on the text screen in the screen's
+// words, and the main screen back as it was after a key.
+const refusals = [
+  { what: 'a host program run', keys: ['alt+f1', 'alt+e', 'enter'], said: /ADIVINA: no se puede ejecutar en el navegador/ },
+  { what: 'an install through a tool', keys: ['alt+f1', 'alt+i'], type: 'C:\\ADIVINA', then: ['esc', 'alt+a'],
+    said: /XCOPY: no se puede ejecutar en el navegador/ },
+];
+for (const r of refusals) {
+  test(r.what + ' is refused in the screen\'s own words, and the catalog comes back', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const log = [];
+      page.on('console', (m) => log.push(m.text()));
+      await page.setViewport({ width: 640, height: 480 });
+      await page.goto(srv.url + '?test&seed=7');
+      await page.waitForFunction('window.zumbelTest && zumbelTest.pictures > 0', { timeout: 30000 });
+      await h.settle(page);
+      const main = await h.frame(page);
+      await keys(page, r.keys);
+      if (r.type) {
+        await page.keyboard.type(r.type);
+        await h.settle(page);
+        await keys(page, r.then);
+      }
+      const shown = await h.frame(page);
+      assert.strictEqual(shown.height, 400, 'the text screen shows the refusal\n' + log.join('\n'));
+      assert.match(log.join('\n'), r.said);
+      await keys(page, ['space']);
+      assert.strictEqual(h.differences(await h.frame(page), main), '', 'the main screen as it was');
+      assert.strictEqual(await page.evaluate('zumbelTest.exited'), null);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('the machine\'s sound reaches the audio worklet', async () => {
   const dir = h.tempDir('sound');
