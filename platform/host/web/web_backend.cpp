@@ -154,7 +154,6 @@ class WebBackend final : public Backend {
       case web::kMove: door::pointer_move(ev[1], ev[2]); break;
       case web::kButtons: buttons(static_cast<uint8_t>(ev[1]), ev[2], ev[3]); break;
       case web::kWheel: wheel(ev[1]); break;
-      case web::kQuit: door::request_quit(); break;
       default: break;
     }
   }

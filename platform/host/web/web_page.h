@@ -25,7 +25,7 @@ void zumbel_page_audio_push(const float* samples, int n);
 namespace host::web {
 
 // The kinds of event the page queues, and the bits of a key's modifiers.
-enum EventKind : int { kKeyDown = 1, kKeyUp = 2, kMove = 3, kButtons = 4, kWheel = 5, kQuit = 6 };
+enum EventKind : int { kKeyDown = 1, kKeyUp = 2, kMove = 3, kButtons = 4, kWheel = 5 };
 enum KeyBits : int { kAlt = 1, kCtrl = 2, kShift = 4, kNumLock = 8, kRepeat = 16 };
 
 }  // namespace host::web
