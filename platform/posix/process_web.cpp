@@ -19,6 +19,7 @@ int host_wait(pid_t pid) {
   return -1;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature process.h gives every build
 int host_run(HostChild child, const HostWatch& watch, int* err) {
   (void)child;
   (void)watch;
