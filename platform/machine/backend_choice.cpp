@@ -4,6 +4,9 @@
 
 #include "platform/host/headless/headless.h"
 #include "platform/host/window_module.h"
+#ifdef ZUMBEL_HAVE_WEB
+#include "platform/host/web/web_backend.h"
+#endif
 
 namespace pc {
 
@@ -13,7 +16,11 @@ std::unique_ptr<host::Backend> choose_backend(const MachineConfig& config,
   const auto renderer = config.renderer == "software" ? host::WindowOptions::Software
                         : config.renderer == "gpu"    ? host::WindowOptions::Gpu
                                                       : host::WindowOptions::Auto;
-#ifdef ZUMBEL_WINDOW_MODULE
+#if defined(ZUMBEL_HAVE_WEB)
+  // In a page the canvas is the window, and the page's backend is part of the program.
+  (void)exe_path, (void)renderer, (void)why;
+  return host::make_web_backend();
+#elif defined(ZUMBEL_WINDOW_MODULE)
   return host::open_window_module(exe_path, {config.scale, config.fullscreen, renderer}, why);
 #else
   (void)exe_path, (void)renderer;

@@ -65,6 +65,10 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  // For runs that must choose the same pictures at random (the page's tests against the native
+  // program).
+  if (const char* v = std::getenv("ZUMBEL_SEED"); v && *v)
+    pc::rtl_fix_seed(true, static_cast<unsigned>(std::strtoul(v, nullptr, 10)));
   // For the start-up benchmark: the process ends once the first picture is shown.
   if (const char* v = std::getenv("ZUMBEL_EXIT_AT_FIRST_PICTURE"))
     cmd.config.exit_at_first_picture = *v != 0;
