@@ -47,16 +47,16 @@ spread() {
 
 echo "cores: $(nproc); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for n in $sizes; do
-  rm -rf "$work/src"
+  rm -rf "$work/src" "$work"/out-*
   make_src "$work/src" "$n"
   for jobs in 1 "$(nproc)"; do
     label=$([ "$jobs" = 1 ] && echo "1 thread" || echo "all cores")
     : > "$work/times"
-    for _ in $(seq "$runs"); do
-      # A CD left by the last run would be removed inside the timing: the disk's time, not ours.
-      rm -rf "$work/out"
+    for run in $(seq "$runs"); do
+      # Each run into a new directory, the last ones kept until the size is done: a CD removed
+      # just before would leave the file system's allocator searching past the inodes it freed.
       /usr/bin/time -f "%e %U %S %M" -o "$work/t" \
-        "$tool" scan "$work/src" -o "$work/out" --build --jobs "$jobs" 2> "$work/report"
+        "$tool" scan "$work/src" -o "$work/out-$jobs-$run" --build --jobs "$jobs" 2> "$work/report"
       read -r wall user sys kb < "$work/t"
       cpu=$(echo "$user + $sys" | bc)
       echo "$wall $cpu $(echo "scale=3; $cpu * 1000 / $n" | bc) $((kb / 1024))" >> "$work/times"

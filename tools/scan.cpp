@@ -19,6 +19,7 @@
 #include "tools/iso_image.h"
 #include "tools/picture_in.h"
 #include "tools/scan_cd.h"
+#include "tools/scan_pool.h"
 #include "tools/scan_text.h"
 #include "tools/scan_tree.h"
 
@@ -213,6 +214,44 @@ ojson record(const Entry& e) {
   return j;
 }
 
+// The threads that make the CD's files: the file system takes new names from a few threads at
+// once, and more only spin on its locks (at 50,000 programs, 15 threads spent half again as
+// much system time as 4, in the same wall time).
+constexpr int kPlacers = 4;
+
+// A program's placing on the CD once it is named: its picture written, its files copied and
+// its record made, on a worker; what it reports kept with it until it is taken in order.
+struct Placing {
+  Found found;
+  ScanContext ctx;  // its report is this one's
+  Report report;
+  std::string text;  // the record, as dump(2) lays it out
+
+  void place(const ScanOptions& opts, const fs::path& cd, const fs::path& pictures) {
+    stop_if_interrupted();
+    Entry& e = found.entry;
+    if (!e.n_img.empty()) {
+      try {
+        write_file_atomic((pictures / (e.n_img + ".pcx")).string(), found.pcx);
+      } catch (const Error& err) {
+        report.pictures.push_back({found.picture_rel, err.what()});
+        e.n_img.clear();
+      }
+    }
+    std::string().swap(found.pcx);
+    if (opts.build) copy_program(found, cd, opts.link, ctx);
+    std::vector<Item>().swap(found.top);
+    text = record(e).dump(2);
+  }
+};
+
+// A CD path ("WIN\\JUEGOS") as a host path.
+fs::path on_host(const std::string& dos_path) {
+  std::string p = dos_path;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
+}
+
 std::string catalog_name(bool windows, int category) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "CD_%c%02d", windows ? 'W' : 'D', category);
@@ -292,11 +331,28 @@ int run_scan(const ScanOptions& opts) {
   std::map<std::string, CatalogSpool> catalogs;
   std::map<std::string, DosNames> dirs;  // per directory of programs on the CD
   DosNames images;
+  bool pictures_made = false;
   Progress progress(opts.progress, ctx.root);
+  // Naming takes the programs one by one in the walk's order; what follows from a name (the
+  // picture written, the files copied, the record) is worked out on the cores again, and the
+  // records and problems come back in that same order.
+  ScanPool place(std::min(scan_jobs(opts.jobs), kPlacers));
 
-  walk_source(ctx, opts.jobs, [&](Found& f) {
+  const auto prepare = [](Found& f) {
+    if (f.picture.empty()) return;
+    try {
+      f.pcx = screen_pcx(fit_screen(load_picture(f.picture.string())));
+    } catch (const Error& err) {
+      f.picture_error = err.what();
+    }
+  };
+  walk_source(ctx, opts.jobs, prepare, [&](Found& f) {
     stop_if_interrupted();
-    Entry& e = f.entry;
+    auto p = std::make_shared<Placing>();
+    p->found = std::move(f);
+    p->ctx = ctx;
+    p->ctx.report = &p->report;
+    Entry& e = p->found.entry;
     const std::string parent = std::string(e.windows ? "WIN\\" : "") + category_dir(e.category);
     std::string own = fs::path(e.rel).filename().string();
     if (e.lone_archive) own = fs::path(own).stem().string();
@@ -306,28 +362,33 @@ int run_scan(const ScanOptions& opts) {
     for (char c : own)
       if (c != '.') bare += c;
     bool changed = false;
-    const std::string dos = dirs[parent].add(bare, &changed);
-    if (changed || dos != own) report.renamed.push_back({e.rel, parent + "\\" + dos});
+    auto [names, fresh_parent] = dirs.try_emplace(parent);
+    const std::string dos = names->second.add(bare, &changed);
+    if (changed || dos != own) p->report.renamed.push_back({e.rel, parent + "\\" + dos});
     e.cd_dir = parent + "\\" + dos;
-    if (!f.picture.empty()) {
-      try {
-        std::string pcx = screen_pcx(fit_screen(load_picture(f.picture.string())));
-        std::string img = dos_stem(images.add(dos + ".PCX"));
-        fs::create_directories(pictures, ec);
-        write_file_atomic((pictures / (img + ".pcx")).string(), pcx);
-        e.n_img = img;
-      } catch (const Error& err) {
-        report.pictures.push_back({f.picture_rel, err.what()});
-      }
+    // Directories the workers share are made here, before any of them writes into one.
+    if (opts.build && fresh_parent) fs::create_directories(cd / on_host(parent), ec);
+    if (!p->found.pcx.empty()) {
+      if (!pictures_made) fs::create_directories(pictures, ec), pictures_made = true;
+      e.n_img = dos_stem(images.add(dos + ".PCX"));
+    } else if (!p->found.picture_error.empty()) {
+      p->report.pictures.push_back({p->found.picture_rel, p->found.picture_error});
     }
-    if (opts.build) copy_program(f, cd, opts.link, ctx);
     ++report.entries;
     ++report.counts[static_cast<size_t>(e.category)][e.windows ? 1 : 0];
-    auto [spool, fresh] = catalogs.try_emplace(catalog_name(e.windows, e.category));
-    if (fresh) spool->second.open(scratch.dir / ("spool-" + spool->first), e.category);
-    spool->second.add(e.name, record(e).dump(2));
-    progress.tick(report);
+    place.submit([p, &opts, &cd, &pictures] { p->place(opts, cd, pictures); },
+                 [p, &report, &catalogs, &scratch, &progress] {
+                   add_problems(report, p->report);
+                   const Entry& placed = p->found.entry;
+                   auto [spool, fresh] =
+                       catalogs.try_emplace(catalog_name(placed.windows, placed.category));
+                   if (fresh)
+                     spool->second.open(scratch.dir / ("spool-" + spool->first), placed.category);
+                   spool->second.add(placed.name, p->text);
+                   progress.tick(report);
+                 });
   });
+  place.finish();
   stop_if_interrupted();
   progress.done();
 
@@ -338,16 +399,22 @@ int run_scan(const ScanOptions& opts) {
         !catalogs.count(f.path().stem().string()))
       fs::remove(f.path(), ec);
   const std::string title = opts.title.empty() ? title_of(opts.src) : opts.title;
-  for (auto& [name, spool] : catalogs) {
-    const std::string cab = ojson{
-        {"Nombre_del_Programa", heading(title, spool.category)},
-        {"Comentario_Inicial", heading(title, spool.category)},
-        {"VerHi", 1},
-        {"VerLow", 0},
-        {"Reservado", 0}}.dump(2);
-    spool.write((out / (name + ".json")).string(),
-                opts.build ? (cd / "DATOS" / (name + ".dat")).string() : "", cab);
-  }
+  // Each catalog is sorted and written on a core of its own.
+  ScanPool writers(scan_jobs(opts.jobs));
+  for (auto& [name, spool] : catalogs)
+    writers.submit(
+        [&, name = name, s = &spool] {
+          const std::string cab = ojson{
+              {"Nombre_del_Programa", heading(title, s->category)},
+              {"Comentario_Inicial", heading(title, s->category)},
+              {"VerHi", 1},
+              {"VerLow", 0},
+              {"Reservado", 0}}.dump(2);
+          s->write((out / (name + ".json")).string(),
+                   opts.build ? (cd / "DATOS" / (name + ".dat")).string() : "", cab);
+        },
+        [] {});
+  writers.finish();
   if (opts.build)
     add_cd_furniture(cd, data_dir, opts.tool_dir.empty() ? find_tool_dir() : opts.tool_dir);
 

@@ -2,7 +2,12 @@
 // and the data and install tools installed with zumbel-cd found and put beside them.
 #include "tools/scan_cd.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 
 #include "tools/atomic_file.h"
 #include "tools/dos_names.h"
@@ -28,11 +33,71 @@ void put_file(const fs::path& from, const fs::path& to, bool link) {
   if (ec) throw Error(ec.message());
 }
 
+[[noreturn]] void fail_errno() { throw Error(std::generic_category().message(errno)); }
+
+// A directory's descriptor, closed however its copy ends.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// One file into the directory `to` (a descriptor): its bytes and permissions, or a hard link to
+// it. The names are looked up in that directory, not along the whole path, for a CD of tens of
+// thousands of programs makes hundreds of thousands of them.
+void put_file_at(const fs::path& from, int to, const std::string& name, bool link) {
+  if (link && ::linkat(AT_FDCWD, from.c_str(), to, name.c_str(), 0) == 0) return;
+  Fd in, out;
+  in.fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (in.fd < 0 || ::fstat(in.fd, &st) != 0) fail_errno();
+  out.fd = ::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IWUSR);
+  if (out.fd < 0 || ::fchmod(out.fd, st.st_mode & 07777) != 0) fail_errno();
+  off_t left = st.st_size;
+  bool in_kernel = true;
+  std::vector<char> buf;
+  while (left > 0) {
+    ssize_t n = -1;
+    if (in_kernel) {
+      n = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, static_cast<size_t>(left), 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        in_kernel = false;
+        continue;
+      }
+    } else {
+      buf.resize(1 << 16);
+      n = ::read(in.fd, buf.data(), buf.size());
+      for (ssize_t put = 0; n > 0 && put < n;) {
+        ssize_t w = ::write(out.fd, buf.data() + put, static_cast<size_t>(n - put));
+        if (w < 0) fail_errno();
+        put += w;
+      }
+    }
+    if (n < 0) fail_errno();
+    if (n == 0) break;  // the file got shorter while it was copied
+    left -= n;
+  }
+  if (::close(out.fd) != 0) {
+    out.fd = -1;
+    fail_errno();
+  }
+  out.fd = -1;
+}
+
+// The directory `to`, made (its parent exists) and opened.
+void open_new_dir(const fs::path& to, Fd& dir) {
+  if (::mkdir(to.c_str(), 0777) != 0 && errno != EEXIST)
+    throw Error(to.string() + ": cannot create: " + std::generic_category().message(errno));
+  dir.fd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir.fd < 0)
+    throw Error(to.string() + ": cannot open: " + std::generic_category().message(errno));
+}
+
 void copy_tree(const std::vector<Item>& items, const fs::path& to, const std::string& rel,
                bool link, ScanContext& ctx, int depth) {
-  std::error_code ec;
-  fs::create_directories(to, ec);
-  if (ec) throw Error(to.string() + ": cannot create: " + ec.message());
+  Fd dir;
+  open_new_dir(to, dir);
   for (const Item& it : items) {
     const std::string where = rel + "/" + it.name;
     if (it.name != it.dos) ctx.report->renamed.push_back({where, it.dos});
@@ -45,7 +110,7 @@ void copy_tree(const std::vector<Item>& items, const fs::path& to, const std::st
       continue;
     }
     try {
-      put_file(it.path, to / it.dos, link);
+      put_file_at(it.path, dir.fd, it.dos, link);
     } catch (const Error& e) {
       ctx.report->skipped.push_back({where, std::string("cannot be copied: ") + e.what()});
     }
@@ -70,14 +135,13 @@ void copy_program(const Found& f, const fs::path& cd, bool link, ScanContext& ct
   const Entry& e = f.entry;
   fs::path to = cd_path(cd, e.cd_dir);
   if (e.lone_archive) {
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    if (ec) throw Error(to.string() + ": cannot create: " + ec.message());
+    Fd dir;
+    open_new_dir(to, dir);
     std::string name = fs::path(e.path).filename().string();
     std::string dos = DosNames().add(name);
     if (dos != name) ctx.report->renamed.push_back({e.rel, dos});
     try {
-      put_file(e.path, to / dos, link);
+      put_file_at(e.path, dir.fd, dos, link);
     } catch (const Error& err) {
       ctx.report->skipped.push_back({e.rel, std::string("cannot be copied: ") + err.what()});
     }

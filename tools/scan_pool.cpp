@@ -1,10 +1,12 @@
-// The scan's pool: worker threads taking jobs in order, a bounded number waiting at once, and
-// each result delivered on the calling thread in the order its job came.
+// The scan's pool: worker threads taking batches of jobs in order, a bounded number waiting at
+// once, and each result delivered on the calling thread in the order its job came.
 #include "tools/scan_pool.h"
 
 namespace cdtools {
 
-ScanPool::ScanPool(int jobs) : max_waiting_(static_cast<size_t>(jobs > 1 ? jobs * 4 : 1)) {
+ScanPool::ScanPool(int jobs, int batch)
+    : max_waiting_(static_cast<size_t>(jobs > 1 ? jobs * 2 : 1)),
+      batch_(static_cast<size_t>(batch > 1 ? batch : 1)) {
   if (jobs > 1)
     for (int i = 0; i < jobs; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -32,7 +34,10 @@ void ScanPool::work() {
     slot->started = true;
     lock.unlock();
     try {
-      slot->job();
+      for (auto& [job, deliver] : slot->jobs) {
+        job();
+        ++slot->ran;
+      }
     } catch (...) {
       slot->error = std::current_exception();
     }
@@ -47,9 +52,17 @@ void ScanPool::deliver_front(std::unique_lock<std::mutex>& lock) {
   std::shared_ptr<Slot> slot = window_.front();
   window_.pop_front();
   lock.unlock();
+  for (size_t i = 0; i < slot->ran; ++i) slot->jobs[i].second();
   if (slot->error) std::rethrow_exception(slot->error);
-  slot->deliver();
   lock.lock();
+}
+
+// The batch gathered goes to the workers, once there is room for it.
+void ScanPool::send(std::unique_lock<std::mutex>& lock) {
+  while (window_.size() >= max_waiting_) deliver_front(lock);
+  window_.push_back(std::move(filling_));
+  filling_.reset();
+  ready_.notify_one();
 }
 
 void ScanPool::submit(Job job, Deliver deliver) {
@@ -59,18 +72,16 @@ void ScanPool::submit(Job job, Deliver deliver) {
     return;
   }
   std::unique_lock<std::mutex> lock(mu_);
-  while (window_.size() >= max_waiting_) deliver_front(lock);
-  auto slot = std::make_shared<Slot>();
-  slot->job = std::move(job);
-  slot->deliver = std::move(deliver);
-  window_.push_back(std::move(slot));
-  ready_.notify_one();
+  if (!filling_) filling_ = std::make_shared<Slot>();
+  filling_->jobs.emplace_back(std::move(job), std::move(deliver));
+  if (filling_->jobs.size() >= batch_) send(lock);
   // What is done already goes out now: the progress line and the disk keep up with the walk.
   while (!window_.empty() && window_.front()->done) deliver_front(lock);
 }
 
 void ScanPool::finish() {
   std::unique_lock<std::mutex> lock(mu_);
+  if (filling_) send(lock);
   while (!window_.empty()) deliver_front(lock);
 }
 

@@ -2,6 +2,9 @@
 // installers and pictures, archives unpacked for what they hold, and a main executable chosen.
 #include "tools/scan_tree.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include "tools/atomic_file.h"
 #include "tools/dos_names.h"
 #include "tools/exe_header.h"
+#include "tools/interrupt.h"
 #include "tools/scan_listing.h"
 #include "tools/scan_pool.h"
 #include "tools/scan_text.h"
@@ -288,7 +292,7 @@ void finish(Found& found, Facts& f, const std::string& source_name,
   e.category = ctx.table->classify(dir_words, words_of(text));
 }
 
-// A program found, and the scratch directories its facts lie in (removed once it is taken).
+// A program found, and the scratch directories its facts lie in (removed once it is prepared).
 using Emit = std::function<void(Found&, std::vector<std::string>&&)>;
 
 // A directory that is a program, with everything under it.
@@ -369,6 +373,8 @@ void take_archive(const Item& a, const std::string& rel, const std::vector<std::
   emit(found, std::move(opened.dirs));
 }
 
+}  // namespace
+
 void add_problems(Report& to, const Report& from) {
   auto add = [](Problems& a, const Problems& b) { a.insert(a.end(), b.begin(), b.end()); };
   to.undescribed.insert(to.undescribed.end(), from.undescribed.begin(), from.undescribed.end());
@@ -380,9 +386,12 @@ void add_problems(Report& to, const Report& from) {
   add(to.pictures, from.pictures);
 }
 
+namespace {
+
 // The walk hands each program's work to the pool, and takes the programs in the walk's order.
 struct Walker {
   ScanPool pool;
+  const std::function<void(Found&)>& prepare;
   const std::function<void(Found&)>& take;
   int serial = 0;
 };
@@ -390,31 +399,37 @@ struct Walker {
 struct Task {
   ScanContext ctx;
   Report report;
-  std::vector<std::pair<Found, std::vector<std::string>>> out;
+  std::vector<Found> out;
 };
 
 void spawn(Walker& w, ScanContext& ctx, std::function<void(ScanContext&, const Emit&)> run) {
   auto task = std::make_shared<Task>();
   task->ctx = ctx;
   task->ctx.report = &task->report;
-  task->ctx.scratch_prefix = "t" + std::to_string(++w.serial) + "-";
+  // Spread over many directories: the workers' scratch directories come and go by thousands, and
+  // a directory takes one new or removed name at a time.
+  ++w.serial;
+  task->ctx.scratch_prefix =
+      "s" + std::to_string(w.serial % 64) + "/t" + std::to_string(w.serial) + "-";
   task->ctx.scratch_serial = 0;
   Report* main_report = ctx.report;
   w.pool.submit(
-      [task, run = std::move(run)] {
-        run(task->ctx, [&task](Found& f, std::vector<std::string>&& dirs) {
-          task->out.emplace_back(std::move(f), std::move(dirs));
-        });
-      },
-      [task, main_report, &w] {
-        add_problems(*main_report, task->report);
-        for (auto& [found, dirs] : task->out) {
-          w.take(found);
+      [task, run = std::move(run), &w] {
+        stop_if_interrupted();
+        run(task->ctx, [&task, &w](Found& f, std::vector<std::string>&& dirs) {
+          w.prepare(f);
+          // What an archive held is not needed once its facts are out: the scratch directory
+          // stays small however many programs wait to be taken.
           for (const std::string& d : dirs) {
             std::error_code ec;
             fs::remove_all(d, ec);
           }
-        }
+          task->out.push_back(std::move(f));
+        });
+      },
+      [task, main_report, &w] {
+        add_problems(*main_report, task->report);
+        for (Found& found : task->out) w.take(found);
       });
 }
 
@@ -457,23 +472,31 @@ void walk(const fs::path& dir, const std::string& rel, int depth,
 
 std::vector<Item> list_dir(const fs::path& dir, const std::string& rel, ScanContext& ctx) {
   std::vector<Item> items;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) {
-    ctx.report->skipped.push_back({rel.empty() ? "." : rel, "cannot be read: " + ec.message()});
+  // Looked at through the directory's descriptor: a walk over tens of thousands of directories
+  // spends its time here, and a name looked up in its directory is far cheaper than a whole path.
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) {
+    ctx.report->skipped.push_back(
+        {rel.empty() ? "." : rel, "cannot be read: " + std::generic_category().message(errno)});
     return items;
   }
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    const fs::path p = it->path();
-    const std::string name = p.filename().string();
+  const int fd = ::dirfd(d);
+  while (const dirent* de = ::readdir(d)) {
+    const std::string name = de->d_name;
+    if (name == "." || name == "..") continue;
+    const fs::path p = dir / name;
     const std::string where = join(rel, name);
     Item item;
     item.name = name;
     item.path = p;
-    fs::file_status st = it->symlink_status(ec);
-    if (ec) continue;
-    if (fs::is_symlink(st)) {
+    struct stat st {};
+    bool is_dir = de->d_type == DT_DIR;
+    if (!is_dir) {
+      if (::fstatat(fd, de->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      is_dir = S_ISDIR(st.st_mode);
+    }
+    if (!is_dir && S_ISLNK(st.st_mode)) {
+      std::error_code ec;
       fs::path target = fs::canonical(p, ec);
       if (ec) {
         ctx.report->skipped.push_back({where, "symbolic link to nothing"});
@@ -487,28 +510,33 @@ std::vector<Item> list_dir(const fs::path& dir, const std::string& rel, ScanCont
         ctx.report->skipped.push_back({where, "symbolic link leaving the source (not followed)"});
         continue;
       }
-      st = fs::status(target, ec);
-      if (fs::is_directory(st)) {
+      if (::stat(target.c_str(), &st) != 0) continue;
+      if (S_ISDIR(st.st_mode)) {
         ctx.report->skipped.push_back({where, "symbolic link to a directory (not followed)"});
         continue;
       }
       item.path = target;
-    }
-    if (fs::is_directory(st)) {
-      if (!ctx.skip.empty() && fs::weakly_canonical(p, ec) == ctx.skip) continue;
-      item.dir = true;
-    } else if (fs::is_regular_file(st)) {
-      if (::access(item.path.c_str(), R_OK) != 0) {
+      if (S_ISREG(st.st_mode) && ::access(target.c_str(), R_OK) != 0) {
         ctx.report->skipped.push_back({where, "cannot be read"});
         continue;
       }
-      item.size = fs::file_size(item.path, ec);
+    } else if (S_ISREG(st.st_mode) && ::faccessat(fd, de->d_name, R_OK, 0) != 0) {
+      ctx.report->skipped.push_back({where, "cannot be read"});
+      continue;
+    }
+    if (is_dir) {
+      std::error_code ec;
+      if (!ctx.skip.empty() && fs::weakly_canonical(p, ec) == ctx.skip) continue;
+      item.dir = true;
+    } else if (S_ISREG(st.st_mode)) {
+      item.size = static_cast<uint64_t>(st.st_size);
     } else {
       ctx.report->skipped.push_back({where, "not a file or directory"});
       continue;
     }
     items.push_back(std::move(item));
   }
+  ::closedir(d);
   std::sort(items.begin(), items.end(),
             [](const Item& a, const Item& b) { return a.name < b.name; });
   DosNames names;
@@ -516,8 +544,9 @@ std::vector<Item> list_dir(const fs::path& dir, const std::string& rel, ScanCont
   return items;
 }
 
-void walk_source(ScanContext& ctx, int jobs, const std::function<void(Found&)>& take) {
-  Walker w{ScanPool(scan_jobs(jobs)), take};
+void walk_source(ScanContext& ctx, int jobs, const std::function<void(Found&)>& prepare,
+                 const std::function<void(Found&)>& take) {
+  Walker w{ScanPool(scan_jobs(jobs)), prepare, take};
   walk(ctx.root, "", 0, nullptr, ctx, w);
   w.pool.finish();
 }

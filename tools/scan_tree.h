@@ -27,7 +27,8 @@ struct ScanContext {
   const CategoryTable* table = nullptr;
   UnpackLimits limits;
   Report* report = nullptr;
-  std::string scratch_prefix;  // one per program's work, so that workers never share a name
+  std::string
+      scratch_prefix;  // one per program's work ("s5/t69-"), so that workers never share a name
   int scratch_serial = 0;
 };
 
@@ -42,11 +43,17 @@ struct Found {
   std::vector<Item> top;          // its directory's own items (for copying); empty for an archive
   std::filesystem::path picture;  // a screenshot to convert, if any (may lie in the scratch dir)
   std::string picture_rel;
+  std::string pcx;            // the screenshot converted, by `prepare`
+  std::string picture_error;  // why it could not be
 };
 
-// Walks the source, working out each program on `jobs` threads (0: one per core) and calling
-// `take` on this thread for each, in the walk's order whatever the number of threads (its
-// scratch files live until take returns).
-void walk_source(ScanContext& ctx, int jobs, const std::function<void(Found&)>& take);
+// Walks the source, working out each program on `jobs` threads (0: one per core): `prepare`
+// runs on the worker that found it (while its scratch files still exist), then `take` on this
+// thread, in the walk's order whatever the number of threads.
+void walk_source(ScanContext& ctx, int jobs, const std::function<void(Found&)>& prepare,
+                 const std::function<void(Found&)>& take);
+
+// Adds what `from` left out or changed to `to`'s lists.
+void add_problems(Report& to, const Report& from);
 
 }  // namespace cdtools

@@ -2,7 +2,10 @@
 // counts, the CD it builds, an ISO image of the same tree, and every kind of bad input reported
 // and passed over while the rest goes on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <map>
 
 #include "tools/pcx.h"
 #include "tools/png_io.h"
@@ -416,11 +419,18 @@ TEST(Scan, AnyNumberOfThreadsWritesTheSameCatalogsAndReport) {
   cdtest::Scratch tmp;
   make_collection(tmp / "src");
   // Many programs in few directories, with problems to report, so that workers overtake each
-  // other.
+  // other; names that meet in 8.3 (the numbering follows the walk), pictures (named after
+  // their programs), subdirectories, loose archives beside them and executable bits to keep.
+  std::vector<uint8_t> rgba(64 * 40 * 4, 0);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7);
   for (int i = 0; i < 120; ++i) {
     const std::string n = "P" + std::to_string(i);
-    put(tmp.dir / "src/VARIOS" / n / (n + ".EXE"), exe(i % 3 ? "MZ" : "PE"));
-    put(tmp.dir / "src/VARIOS" / n / "FILE_ID.DIZ", "Programa " + std::to_string(i % 40) + "\r\n");
+    const fs::path d = tmp.dir / "src/VARIOS" / (i % 4 ? n : "Programa numero " + n);
+    put(d / (n + ".EXE"), exe(i % 3 ? "MZ" : "PE"));
+    put(d / "FILE_ID.DIZ", "Programa " + std::to_string(i % 40) + "\r\n");
+    if (i % 5 == 0) put(d / "DATOS" / "Nivel largo.dat", std::string(100 + i, 'x'));
+    if (i % 6 == 0) cdtools::write_png_rgba((d / "FOTO.PNG").string(), 64, 40, rgba);
+    if (i % 9 == 0) ::chmod((d / (n + ".EXE")).c_str(), 0750);
     if (i % 7 == 0) put(tmp.dir / "src/VARIOS" / (n + ".ZIP"), "PK\x03\x04 damaged");
   }
   auto strip = [](std::string report) {  // the line with the time and the paths
@@ -433,13 +443,28 @@ TEST(Scan, AnyNumberOfThreadsWritesTheSameCatalogsAndReport) {
   ASSERT_EQ(many.run.status, 0) << many.run.err;
   EXPECT_EQ(strip(one.run.err), strip(many.run.err));
   EXPECT_FALSE(has(many.run.err, "scanning:")) << "a progress line on a file";
-  size_t files = 0;
-  for (const auto& f : fs::recursive_directory_iterator(tmp.dir / "one")) {
-    if (!f.is_regular_file()) continue;
-    ++files;
-    const fs::path rel = f.path().lexically_relative(tmp.dir / "one");
-    EXPECT_EQ(cdtest::slurp(f.path().string()), cdtest::slurp((tmp.dir / "many" / rel).string()))
-        << rel;
+  // The whole output, the CD included: the same names, the same bytes, the same permissions.
+  auto tree = [](const fs::path& root) {
+    std::map<std::string, std::string> t;
+    for (const auto& f : fs::recursive_directory_iterator(root)) {
+      const std::string rel = f.path().lexically_relative(root).string();
+      const auto perms = static_cast<unsigned>(f.symlink_status().permissions());
+      t[rel] = (f.is_directory() ? "dir " : cdtest::slurp(f.path().string()) + " ") +
+               std::to_string(perms);
+    }
+    return t;
+  };
+  const auto a = tree(tmp.dir / "one"), b = tree(tmp.dir / "many");
+  EXPECT_GT(a.size(), 300u);
+  for (const auto& [rel, what] : a) {
+    auto it = b.find(rel);
+    if (it == b.end())
+      ADD_FAILURE() << rel << " is missing from the scan on 8 threads";
+    else
+      EXPECT_EQ(what, it->second) << rel;
   }
-  EXPECT_GT(files, 120u);
+  for (const auto& [rel, what] : b)
+    EXPECT_TRUE(a.count(rel)) << rel << " is made on 8 threads only";
+  EXPECT_TRUE(a.count("cd/imagenes/PROGRA~1.pcx")) << "pictures named after their programs";
+  EXPECT_TRUE(a.count("cd/WIN/UTILES/PROGRA~1/DATOS/NIVELL~1.DAT")) << "subdirectories copied";
 }
