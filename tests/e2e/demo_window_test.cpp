@@ -124,8 +124,9 @@ TEST_P(DemoCdDosbox, TheDosProgramRunsInDosboxOverTheWindowAndTheCatalogComesBac
                  "while xdotool getwindowname $D > /dev/null 2>&1; do\n"
                  "  xdotool key space; sleep 1\n"
                  "done\n"
+                 "( sleep 60; kill -9 $PID 2> /dev/null ) & WATCH=$!\n"
                  "wait $PID; echo $? > " +
-                 (work / "status") + "\n");
+                 (work / "status") + "; kill $WATCH 2> /dev/null\n");
   std::string cmd = e2e::xvfb_run("1366x768x24") + "bash " + (work / "case.sh") + " > " +
                     (work / "log") + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(work / "log");

@@ -74,12 +74,14 @@ bool soon(const std::function<bool()>& what) {
 }
 
 // What a stand-in shows: a named window of a size, mapped after `after_ms`; a dialog of the
-// first window, or a menu (override-redirect), where said.
+// first window, or a menu (override-redirect), where said; its owner's pid set before it is
+// mapped, or `pid_after_ms` after.
 struct Shown {
   const char* name;
   int w, h;
   bool dialog = false, menu = false;
   int after_ms = 0;
+  int pid_after_ms = -1;
 };
 
 // An X client in a new process, in a session of its own (as zumbel's child) or not, that shows
@@ -101,11 +103,19 @@ pid_t stand_in(const std::string& display, bool own_session, const std::vector<S
                              static_cast<unsigned>(s.h), 0, CopyFromParent, InputOutput,
                              CopyFromParent, CWOverrideRedirect, &a);
     XStoreName(d, w, s.name);
-    XChangeProperty(d, w, pid_atom, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&me), 1);
+    const auto set_pid = [&] {
+      XChangeProperty(d, w, pid_atom, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&me), 1);
+    };
+    if (s.pid_after_ms < 0) set_pid();
     if (s.dialog) XSetTransientForHint(d, w, first);
     if (!first) first = w;
     XMapWindow(d, w);
+    if (s.pid_after_ms >= 0) {
+      XFlush(d);
+      std::this_thread::sleep_for(std::chrono::milliseconds(s.pid_after_ms));
+      set_pid();
+    }
     XFlush(d);
   }
   for (;;) ::pause();
@@ -293,14 +303,16 @@ TEST_P(ChildWindows, TheChildsWindowComesToTheMiddleOfOursAndOnTop) {
   EXPECT_EQ(look->outer(w).x, 5);
 }
 
-// A window the child shows later is placed too; its dialogs and menus, which it places by its
-// own windows, are left alone; another process's window is never placed.
+// A window the child shows later is placed too, and one whose owner's pid comes after it is
+// shown; its dialogs and menus, which it places by its own windows, are left alone; another
+// process's window is never placed.
 TEST_P(ChildWindows, OnlyTheChildsOwnWindowsEachOnce) {
   const pid_t child = stand_in(server.name, true,
                                {{"main", 300, 200},
                                 {"menu", 80, 120, false, true},
                                 {"dialog", 200, 80, true},
-                                {"later", 160, 90, false, false, 600}});
+                                {"later", 160, 90, false, false, 600},
+                                {"late pid", 120, 60, false, false, 0, 400}});
   clients.push_back(child);
   const pid_t other = stand_in(server.name, false, {{"other", 200, 100}});
   clients.push_back(other);
@@ -310,11 +322,16 @@ TEST_P(ChildWindows, OnlyTheChildsOwnWindowsEachOnce) {
 
   host::ChildWindows cw(server.name);
   const host::ScreenArea over{300, 100, 640, 480};
-  EXPECT_EQ(look_until(cw, child, over, 2), 2) << "main and later";
+  EXPECT_EQ(look_until(cw, child, over, 3), 3) << "main, later and late pid";
   const Window later = look->named("later");
   ASSERT_TRUE(later);
   EXPECT_TRUE(soon([&] {
     host::ScreenArea a = look->outer(later);
+    return std::abs(a.x + a.w / 2 - 620) <= 1 && std::abs(a.y + a.h / 2 - 340) <= 1;
+  }));
+  const Window late = look->named("late pid");
+  EXPECT_TRUE(soon([&] {
+    host::ScreenArea a = look->outer(late);
     return std::abs(a.x + a.w / 2 - 620) <= 1 && std::abs(a.y + a.h / 2 - 340) <= 1;
   }));
   EXPECT_EQ(look->outer(look->named("menu")).x, menu_was.x);

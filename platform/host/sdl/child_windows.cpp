@@ -127,10 +127,12 @@ int ChildWindows::look(pid_t session, const ScreenArea& over) {
     XWindowAttributes a;
     // Not shown yet: looked at again next time, when it may be.
     if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
-    seen_.insert(w);
     const std::vector<long> pid = property(d, w, x.pid, XA_CARDINAL);
+    // Without its owner's pid yet (a client may set it after mapping): looked at again.
+    if (pid.empty() && !a.override_redirect) continue;
+    seen_.insert(w);
     Window owner = 0;
-    if (a.override_redirect || pid.empty() || static_cast<pid_t>(pid[0]) == ::getpid() ||
+    if (a.override_redirect || static_cast<pid_t>(pid[0]) == ::getpid() ||
         ::getsid(static_cast<pid_t>(pid[0])) != session || XGetTransientForHint(d, w, &owner))
       continue;
     // The frame's size, where the window manager says it (else the window and its border).
