@@ -218,6 +218,8 @@ class ChildWindows : public ::testing::TestWithParam<bool> {
     ASSERT_FALSE(server.name.empty()) << "Xvfb did not start";
     // The tree is read as windows come and go: a window gone is no failure of the test.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // As the window's backend has it (x11_errors.h): a broken connection prints nothing.
+    XSetIOErrorHandler([](Display*) { return 0; });
     look = std::make_unique<Look>(server.name);
     ASSERT_TRUE(look->d);
     if (GetParam()) {
@@ -354,6 +356,19 @@ TEST_P(ChildWindows, KeptOnTheScreen) {
     return got.x + got.w == 1366 && got.y + got.h == 768;
   })) << "at "
       << got.x << "," << got.y << " size " << got.w << "x" << got.h;
+}
+
+// The X server going away while a child runs: nothing more is placed, and the process lives on.
+TEST_P(ChildWindows, TheDisplayGoneIsNoFault) {
+  const pid_t child = stand_in(server.name, true, {{"child", 200, 100}});
+  clients.push_back(child);
+  ASSERT_TRUE(soon([&] { return look->shown("child"); }));
+  host::ChildWindows cw(server.name);
+  EXPECT_EQ(look_until(cw, child, {0, 0, 640, 480}, 1), 1);
+  look.reset();  // the test's own connection would end the test with the server
+  stop(server.pid);
+  server.pid = -1;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(cw.look(child, {0, 0, 640, 480}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ChildWindows, ::testing::Values(false, true),

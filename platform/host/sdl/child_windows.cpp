@@ -18,8 +18,9 @@ struct ChildWindows::Connection {
   Display* display = nullptr;
   Window root = 0;
   Atom client_list = 0, wm_check = 0, active = 0, pid = 0, frame = 0;
+  bool lost = false;  // the server went away: Xlib refuses every further request
   ~Connection() {
-    if (display) XCloseDisplay(display);
+    if (display && !lost) XCloseDisplay(display);
   }
 };
 
@@ -100,6 +101,10 @@ bool ChildWindows::open() {
   }
   x_ = std::make_unique<Connection>();
   x_->display = d;
+  // Xlib would end the process when the connection breaks; the window's own connection breaks
+  // too, and the program leaves through its shutdown (x11_errors.h).
+  XSetIOErrorExitHandler(
+      d, [](Display*, void* c) { static_cast<Connection*>(c)->lost = true; }, x_.get());
   x_->root = DefaultRootWindow(d);
   x_->client_list = XInternAtom(d, "_NET_CLIENT_LIST", False);
   x_->wm_check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
@@ -115,7 +120,7 @@ void ChildWindows::forget() {
 }
 
 int ChildWindows::look(pid_t session, const ScreenArea& over) {
-  if (session <= 0 || !open()) return 0;
+  if (session <= 0 || !open() || x_->lost) return 0;
   if (session != session_) forget(), session_ = session;
   Connection& x = *x_;
   Display* d = x.display;
