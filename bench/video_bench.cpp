@@ -10,8 +10,9 @@
 // Anchors beside each decode: IMG_Load, ImageMagick's own decode of the file (its -bench, one
 // thread, counter "Magick_ms") and a memcpy of the 307,200-byte frame (BM_FrameMemcpy).
 //
-// Targets: the background decode <= 0.2 x IMG_Load (counter "vs_IMG_Load"), the 16-colour
-// decode <= 0.35 x; a fade <= 10 ms of CPU.
+// Targets: the background decode <= 0.18 x IMG_Load (counter "vs_IMG_Load"), the 16-colour
+// decode <= 0.30 x; a fade <= 10 ms of CPU. bench/table.sh runs this several times and takes
+// each ratio within one run.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>

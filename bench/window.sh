@@ -2,9 +2,8 @@
 # The window's figures as a user meets them, each beside the least a plain SDL2 program
 # (bench/sdl_min.cpp) costs in the same place, under one virtual X server:
 #   idle   CPU seconds per 10 s waiting for input (zumbel: the demo CD's main screen);
-#   rss    resident memory, in kB, while waiting;
-#   start  milliseconds from exec to the first frame (zumbel: the first step of its fade-in,
-#          ZUMBEL_EXIT_AT_FIRST_PICTURE), the median of 9 runs; zumbel headless as well.
+#   rss    resident memory, in kB, while waiting.
+# The start-up figures are bench/start.sh's.
 # The plain program runs with SDL's software renderer, as zumbel picks it where the display has
 # no direct rendering (as here), and with SDL's own choice (GL on a software rasteriser).
 #   bench/window.sh ZUMBEL SDL_MIN DEMO_CD [SECONDS]
@@ -41,23 +40,7 @@ idle() {  # name, settle seconds, command...
   echo "rss $name $rss"
 }
 
-start() {  # name, command...
-  local name=$1 t0 t1
-  shift
-  for _ in $(seq 9); do
-    t0=$(date +%s%N)
-    "$@" > /dev/null 2>&1 || true
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000))
-  done | sort -n | awk -v n="$name" 'NR == 5 {printf "start %s %.1f\n", n, $1 / 1000}'
-}
-
 idle sdl_min_software 2 "${soft[@]}" "$sdlmin" wait
 idle sdl_min_sdl_choice 2 "$sdlmin" wait
 # shellcheck disable=SC2086
 idle zumbel 4 env -C "$demo" "$zumbel" --drive "C=$work/c" -NO_SND ${ZUMBEL_OPTS:-}
-start sdl_min_software "${soft[@]}" "$sdlmin" frame
-start sdl_min_sdl_choice "$sdlmin" frame
-start zumbel env -C "$demo" ZUMBEL_EXIT_AT_FIRST_PICTURE=1 "$zumbel" --drive "C=$work/c" -NO_SND -0
-start zumbel_headless env -C "$demo" ZUMBEL_EXIT_AT_FIRST_PICTURE=1 "$zumbel" --headless \
-  --drive "C=$work/c" -NO_SND -0

@@ -1,6 +1,6 @@
 # Assembles the demo CD (cmake -P). Inputs: TOOL (zumbel-cd), GEN (demo_gen), SRC (demo/),
-# OUT (the CD's directory, rebuilt from scratch), WORK (scratch), ZIP and ARJ (archivers, may be
-# empty: their archives are then left out), DOS_TOOLS (drive Z:'s XCOPY.EXE, ARJ.EXE and
+# OUT (the CD's directory, rebuilt from scratch), WORK (scratch), ZIP (the archiver, may be
+# empty: the ZIP archives are then left out; the ARJ ones demo_gen packs), DOS_TOOLS (drive Z:'s XCOPY.EXE, ARJ.EXE and
 # PKUNZIP.EXE, which the CD carries as its install tools).
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -73,8 +73,8 @@ foreach(dir ${members})
     file(MAKE_DIRECTORY ${parent})
     if(dir MATCHES "ZIP$" AND ZIP)
       execute_process(COMMAND ${ZIP} -q -r -X ${archive} . WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc)
-    elseif(dir MATCHES "ARJ$" AND ARJ)
-      execute_process(COMMAND ${ARJ} a -r -y ${archive} * WORKING_DIRECTORY ${dir} RESULT_VARIABLE rc OUTPUT_QUIET)
+    elseif(dir MATCHES "ARJ$")
+      execute_process(COMMAND ${GEN} --arj ${archive} ${dir} RESULT_VARIABLE rc)
     else()
       message(WARNING "demo CD: ${rel} left out (no archiver)")
       set(rc 0)

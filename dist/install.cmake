@@ -1,5 +1,5 @@
-# What `cmake --install` puts where: the programs in bin/, zumbel's tool directory (the DOS
-# runner and drive Z:'s install tools) in lib/zumbel/, where zumbel looks for it beside its
+# What `cmake --install` puts where: the programs in bin/, zumbel's tool directory (the window
+# module, the DOS runner and drive Z:'s install tools) in lib/zumbel/, where zumbel looks for it beside its
 # binary (../lib/zumbel), the demo CD in share/zumbel/demo-cd, the manual pages, a desktop entry
 # and its icon.
 include(GNUInstallDirs)
@@ -10,6 +10,9 @@ set(ZUMBEL_INSTALL_TOOLS lib/zumbel)
 set(ZUMBEL_INSTALL_DEMO_REL ${CMAKE_INSTALL_DATADIR}/zumbel/demo-cd)
 
 install(TARGETS zumbel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET zumbel_window)
+  install(TARGETS zumbel_window LIBRARY DESTINATION ${ZUMBEL_INSTALL_TOOLS})
+endif()
 if(TARGET zumbel-cd)
   install(TARGETS zumbel-cd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(PROGRAMS ${CMAKE_BINARY_DIR}/lib/zumbel/dosbox-runner DESTINATION ${ZUMBEL_INSTALL_TOOLS})

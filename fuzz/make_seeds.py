@@ -7,6 +7,8 @@ data cut short, a palette missing or short, a marker of any value, C0h bytes, cl
 sized past the end of their bank, lengths that wrap when the clip header is taken off, text
 fields without their terminator, a last record cut short. fuzz_program's seeds are the input
 scripts of the end-to-end tests (tests/e2e/*.cpp), as script text, and a few lists of actions.
+fuzz_arj's are ARJ archives of stored and fastest-method members written here, and three that
+Debian's arj made (methods 1 and 4, a link member), kept as they are.
 
     fuzz/make_seeds.py [corpus_dir]     (default: the corpus/ beside this script)
 """
@@ -280,6 +282,76 @@ SCRIPT_VERBS = {"key", "type", "click", "press", "release", "move", "wait", "pad
 C_STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
+# --- ARJ archives: a main header, members' headers each with its bytes, an end mark ------------
+
+
+def arj_header(flags, method, ftype, packed, size, crc, name, first=30, ext=b""):
+    basic = (bytes([first, 11, 1, 0, flags, method, ftype, 0]) +
+             struct.pack("<IIIIHH", 0x5A210000, packed, size, crc, 0, 0x20) + b"\0\0" +
+             b"\0" * (first - 30) + name + b"\0\0")
+    out = b"\x60\xea" + struct.pack("<H", len(basic)) + basic + struct.pack("<I", zlib.crc32(basic))
+    if ext:
+        out += struct.pack("<H", len(ext)) + ext + struct.pack("<I", zlib.crc32(ext))
+    return out + b"\0\0"
+
+
+def arj(members, main_flags=0):
+    """members: (name, data, flags, method, type, packed bytes or None for data stored)."""
+    out = arj_header(main_flags, 0, 2, 0, 0, 0, b"A.ARJ")
+    for name, data, flags, method, ftype, packed in members:
+        packed = data if packed is None else packed
+        out += arj_header(flags, method, ftype, len(packed), len(data), zlib.crc32(data), name) + packed
+    return out + b"\x60\xea\0\0"
+
+
+def arj_fastest(data):
+    """Method 4: a literal each byte, or a match of the bytes 5 back when they repeat."""
+    bits = []
+
+    def ranged(v, start, stop):
+        width, plus, power = start, 0, 1 << start
+        while width < stop and v >= plus + power:
+            bits.append(1)
+            plus, power, width = plus + power, power << 1, width + 1
+        if width < stop:
+            bits.append(0)
+        bits.extend((v - plus) >> (width - 1 - i) & 1 for i in range(width))
+
+    i = 0
+    while i < len(data):
+        n = 0
+        while i >= 5 and i + n < len(data) and n < 256 and data[i + n] == data[i + n - 5]:
+            n += 1
+        if n >= 3:
+            ranged(n - 2, 0, 7)
+            ranged(4, 9, 13)
+            i += n
+        else:
+            ranged(0, 0, 7)
+            bits.extend(data[i] >> (7 - k) & 1 for k in range(8))
+            i += 1
+    bits += [0] * (-len(bits) % 8)
+    return bytes(int("".join(map(str, bits[k:k + 8])), 2) for k in range(0, len(bits), 8))
+
+
+def arj_seeds():
+    hola = b"hola hola hola hola\r\n"
+    put("arj", "stored.arj", arj([(b"DATOS", b"", 0, 0, 3, None), (b"DATOS/F.TXT", hola, 0, 0, 0, None)]))
+    put("arj", "fastest.arj", arj([(b"F.TXT", hola * 4, 0, 4, 0, arj_fastest(hola * 4))]))
+    put("arj", "fastest_cut.arj", arj([(b"F.TXT", hola * 4, 0, 4, 0, arj_fastest(hola * 4)[:7])]))
+    put("arj", "after_stub.exe", b"MZ" + b"\0" * 510 + arj([(b"F.TXT", hola, 0, 0, 0, None)]))
+    put("arj", "climbs.arj", arj([(b"..\\..\\EVIL.TXT", hola, 0, 0, 0, None)]))
+    put("arj", "garbled.arj", arj([(b"F.TXT", hola, 1, 1, 0, None)], main_flags=1))
+    put("arj", "volume.arj", arj([(b"F.TXT", hola, 4, 0, 0, None)], main_flags=4))
+    put("arj", "method7.arj", arj([(b"F.TXT", hola, 0, 7, 0, None)]))
+    put("arj", "method1_garbage.arj", arj([(b"F.TXT", hola, 0, 1, 0, b"\xff" * 40)]))
+    put("arj", "huge_size.arj", arj_header(0, 0, 2, 0, 0, 0, b"A.ARJ") +
+        arj_header(0, 4, 0, 4, 0xFFFFFFF0, 0, b"F.TXT") + b"\x20\x12\x48\xff" + b"\x60\xea\0\0")
+    put("arj", "link.arj", arj_header(0, 0, 2, 0, 0, 0, b"A.ARJ") +
+        arj_header(0, 0, 6, 0, 0, 0, b"LNK", ext=b"U\0\x45A.TXT") + b"\x60\xea\0\0")
+    put("arj", "no_end.arj", arj([(b"F.TXT", hola, 0, 0, 0, None)])[:-4])
+
+
 def c_unescape(s):
     out, i = [], 0
     while i < len(s):
@@ -362,4 +434,5 @@ sndbank_seeds()
 script_seeds()
 catalog_json_seeds()
 png_seeds()
+arj_seeds()
 program_seeds()

@@ -1,6 +1,6 @@
-// Unpacking an archive: its kind told by name and by content, ZIP, LHA, RAR, 7z and CAB read
-// member by member with libarchive into our own directory (names checked, no links, within
-// limits), ARJ handed to archive_arj.cpp.
+// Unpacking an archive: its kind told by name and by content, its members read from a source
+// (libarchive for ZIP, LHA, RAR, 7z and CAB, archive_arj.cpp for ARJ) into our own directory,
+// with one set of checks for every kind: names, no links, the limits.
 #include "tools/archive.h"
 
 #include <archive.h>
@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "tools/archive_arj.h"
+#include "tools/archive_source.h"
 #include "tools/atomic_file.h"
 
 namespace cdtools {
@@ -84,15 +85,56 @@ std::string reason(archive* a, const std::string& member) {
   return "damaged at offset " + std::to_string(at < 0 ? 0 : at) + ": " + msg + of;
 }
 
-std::string member_name(archive_entry* e) {
-  const char* n = archive_entry_pathname(e);
-  if (!n) n = archive_entry_pathname_utf8(e);
-  std::string name = n ? n : "";
+// A stored name with '/' between its parts and no leading "./".
+std::string normal_name(std::string name) {
   for (char& c : name)
     if (c == '\\') c = '/';
   while (name.starts_with("./")) name.erase(0, 2);
   return name;
 }
+
+// libarchive's reader as the unpacker's source.
+class LibarchiveSource : public ArchiveSource {
+ public:
+  explicit LibarchiveSource(const std::string& path) : a_(open_reader(path)) {}
+
+  bool next(SourceMember& m) override {
+    archive_entry* e = nullptr;
+    const int r = archive_read_next_header(a_.get(), &e);
+    if (r == ARCHIVE_EOF) return false;
+    if (r < ARCHIVE_WARN) throw Error(reason(a_.get(), ""));
+    const char* n = archive_entry_pathname(e);
+    if (!n) n = archive_entry_pathname_utf8(e);
+    m = SourceMember{};
+    m.name = n ? n : "";
+    name_ = normal_name(m.name);
+    const auto type = archive_entry_filetype(e);
+    m.kind = archive_entry_hardlink(e) || type == AE_IFLNK ? SourceMember::Kind::Link
+             : type == AE_IFDIR                            ? SourceMember::Kind::Dir
+             : type == AE_IFREG                            ? SourceMember::Kind::File
+                                                           : SourceMember::Kind::Other;
+    m.encrypted = archive_entry_is_encrypted(e);
+    m.size_known = archive_entry_size_is_set(e);
+    m.size = m.size_known ? static_cast<uint64_t>(archive_entry_size(e)) : 0;
+    return true;
+  }
+
+  void read(const std::function<void(const void*, size_t, uint64_t)>& piece) override {
+    for (;;) {
+      const void* buf = nullptr;
+      size_t size = 0;
+      la_int64_t offset = 0;
+      const int r = archive_read_data_block(a_.get(), &buf, &size, &offset);
+      if (r == ARCHIVE_EOF) return;
+      if (r < ARCHIVE_WARN) throw Error(reason(a_.get(), name_));
+      piece(buf, size, static_cast<uint64_t>(offset));
+    }
+  }
+
+ private:
+  Reader a_;
+  std::string name_;  // the current member's, for the reasons
+};
 
 class Unpacker {
  public:
@@ -102,14 +144,9 @@ class Unpacker {
         options_(options),
         deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds)) {}
 
-  void run(archive* a) {
-    for (;;) {
-      archive_entry* e = nullptr;
-      int r = archive_read_next_header(a, &e);
-      if (r == ARCHIVE_EOF) return;
-      if (r < ARCHIVE_WARN) throw Error(reason(a, ""));
-      take(a, e);
-    }
+  void run(ArchiveSource& source) {
+    SourceMember m;
+    while (source.next(m)) take(source, m);
   }
 
  private:
@@ -122,34 +159,31 @@ class Unpacker {
                 " bytes, the limit (--max-unpack)");
   }
 
-  void take(archive* a, archive_entry* e) {
+  void take(ArchiveSource& source, const SourceMember& m) {
     check_time();
-    const std::string name = member_name(e);
+    const std::string name = normal_name(m.name);
     if (name.empty()) throw Error("damaged: a member without a name");
     if (!member_name_is_safe(name)) throw Error("a member's name leaves its directory: " + name);
     if (++files_ > limits_.max_files)
       throw Error("holds more than " + std::to_string(limits_.max_files) +
                   " files, the limit (--max-files)");
-    const auto type = archive_entry_filetype(e);
-    if (archive_entry_hardlink(e) || type == AE_IFLNK) {
-      if (options_.left_out) options_.left_out(name, "link");
-      return;
+    switch (m.kind) {
+      case SourceMember::Kind::Link:
+        if (options_.left_out) options_.left_out(name, "link");
+        return;
+      case SourceMember::Kind::Other:
+        if (options_.left_out) options_.left_out(name, "not a file");
+        return;
+      case SourceMember::Kind::Dir:
+        if (!options_.flat) make_dirs(dest_ / name, name);
+        return;
+      case SourceMember::Kind::File: break;
     }
-    if (type == AE_IFDIR) {
-      if (!options_.flat) make_dirs(dest_ / name, name);
-      return;
-    }
-    if (type != AE_IFREG) {
-      if (options_.left_out) options_.left_out(name, "not a file");
-      return;
-    }
-    if (archive_entry_is_encrypted(e)) throw Error("encrypted (" + name + ")");
-    if (archive_entry_size_is_set(e) &&
-        static_cast<uint64_t>(archive_entry_size(e)) > limits_.max_bytes - bytes_)
-      over_bytes();
+    if (m.encrypted) throw Error("encrypted (" + name + ")");
+    if (m.size_known && m.size > limits_.max_bytes - bytes_) over_bytes();
     const fs::path to = options_.flat ? dest_ / fs::path(name).filename() : dest_ / name;
     if (!options_.flat) make_dirs(to.parent_path(), name);
-    write(a, to, name);
+    write(source, to, name);
   }
 
   void make_dirs(const fs::path& p, const std::string& name) {
@@ -158,7 +192,7 @@ class Unpacker {
     if (ec) throw Error("damaged: " + name + " lies below a file of the same name");
   }
 
-  void write(archive* a, const fs::path& to, const std::string& name) {
+  void write(ArchiveSource& source, const fs::path& to, const std::string& name) {
     // Nothing but ours lies in dest, and no link is ever made there: O_NOFOLLOW only makes
     // sure of it.
     int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -167,19 +201,13 @@ class Unpacker {
       int fd;
       ~Closer() { ::close(fd); }
     } closer{fd};
-    for (;;) {
-      const void* buf = nullptr;
-      size_t size = 0;
-      la_int64_t offset = 0;
-      int r = archive_read_data_block(a, &buf, &size, &offset);
-      if (r == ARCHIVE_EOF) return;
-      if (r < ARCHIVE_WARN) throw Error(reason(a, name));
+    source.read([&](const void* buf, size_t size, uint64_t offset) {
       check_time();
       if (size > limits_.max_bytes - bytes_) over_bytes();
       bytes_ += size;
-      if (::pwrite(fd, buf, size, offset) != static_cast<ssize_t>(size))
+      if (::pwrite(fd, buf, size, static_cast<off_t>(offset)) != static_cast<ssize_t>(size))
         throw Error("cannot write " + name + ": " + std::strerror(errno));
-    }
+    });
   }
 
   fs::path dest_;
@@ -236,12 +264,12 @@ ArchiveKind archive_kind_of_file(const std::string& path) {
 
 void unpack_archive(const std::string& path, const std::string& dest, const UnpackLimits& limits,
                     const UnpackOptions& options) {
-  if (archive_kind_by_name(path) == ArchiveKind::Arj || arj_archive_at(path)) {
-    unpack_arj(path, dest, limits, options);
-    return;
-  }
-  Reader a = open_reader(path);
-  Unpacker(dest, limits, options).run(a.get());
+  std::unique_ptr<ArchiveSource> source;
+  if (archive_kind_by_name(path) == ArchiveKind::Arj || arj_archive_at(path))
+    source = open_arj(path);
+  else
+    source = std::make_unique<LibarchiveSource>(path);
+  Unpacker(dest, limits, options).run(*source);
 }
 
 bool member_name_is_safe(const std::string& name) {

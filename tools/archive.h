@@ -1,7 +1,7 @@
 // Archives as found on CDs of programs (ZIP, ARJ, LHA/LZH, RAR, 7z, CAB, and a DOS .EXE that
-// carries one after its stub), unpacked into a directory of our own within limits. ZIP, LHA, RAR,
-// 7z and CAB are read in-process with libarchive; ARJ, which libarchive does not read, with
-// Debian's arj. Nothing in them is run, no link in them is made, and a name that leaves its
+// carries one after its stub), unpacked in-process into a directory of our own within limits:
+// ZIP, LHA, RAR, 7z and CAB read with libarchive, ARJ, which libarchive does not read, with our
+// own reader. Nothing in them is run, no link in them is made, and a name that leaves its
 // directory refuses the archive.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Running a helper program (unzip, arj, giftopnm) without a shell: an argument vector, no
+// Running a helper program (giftopnm, bmptopnm) without a shell: an argument vector, no
 // standard input, its output collected, and limits that end it when it goes too far. Started
 // by the house's one starter of child processes (platform/posix/process.h).
 #pragma once

@@ -16,6 +16,7 @@
 #include "tools/scan.h"
 #include "tools/sndbank.h"
 #include "tools/wav.h"
+#include "tools/web_site.h"
 
 using namespace cdtools;
 
@@ -42,6 +43,10 @@ const char kUsage[] =
     "                                              list and category) and imagenes/; --build\n"
     "                                              makes the whole CD in OUTDIR/cd. Nothing in\n"
     "                                              SRC is run; the report goes to standard error\n"
+    "  zumbel-cd web CD -o SITE [--program DIR]    CD as a static web site: the page, the\n"
+    "                                              program from DIR (the web preset's build,\n"
+    "                                              default ../build-web beside zumbel-cd), CD/\n"
+    "                                              as SITE/cd/ and SITE/manifest.json\n"
     "\n"
     "Catalog JSON: {\"Cabecera\": {...}, \"Programas\": [{\"Nombre\": ..., \"Typo\": {bits},\n"
     "\"Comentario\": [up to 32 lines], \"N_Img\", \"Dir_P\", \"Alt_Install\": {bits}, "
@@ -215,6 +220,24 @@ int scan(std::vector<std::string> args) {
   return run_scan(o);
 }
 
+int web(std::vector<std::string> args, const std::string& self) {
+  const std::string out = take_option(args, "-o");
+  std::string program = take_option(args, "--program");
+  if (args.size() != 1 || out.empty()) throw Usage{};
+  if (program.empty()) {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::canonical(self, ec);
+    const std::filesystem::path here = ec ? std::filesystem::path(".") : exe.parent_path();
+    program = (here.parent_path() / "build-web").string();
+  }
+  const WebSiteReport r = make_web_site(args[0], program, out);
+  std::fprintf(stderr, "zumbel-cd: %s: %d directories, %d files, %llu bytes", out.c_str(), r.dirs,
+               r.files, r.bytes);
+  if (r.links_left_out) std::fprintf(stderr, " (%d links left out)", r.links_left_out);
+  std::fputs("\n", stderr);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,6 +251,7 @@ int main(int argc, char** argv) {
     if (cmd == "icons") return icons(args);
     if (cmd == "sndbank") return sndbank(args);
     if (cmd == "scan") return scan(args);
+    if (cmd == "web") return web(args, "/proc/self/exe");
     if (cmd == "--help" || cmd == "help") {
       std::fputs(kUsage, stdout);
       return 0;

@@ -3,6 +3,7 @@
 #include "video/CD_PCX.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/bgi/graphics.h"
@@ -124,6 +125,68 @@ static inline int Lee_Byte(Lector& l) {
   return l.bloque[l.pos++];
 }
 
+// A stretch of the file decoded while the block holds kHolgura more bytes and the window 64
+// more, every byte stored once or more but only inside its own run, with the run's value:
+// a single pixel or a run of up to 3 in three byte stores (first, middle, last), 4 to 15 in
+// four 4-byte stores and 16 to 63 in four 16-byte stores, the inner ones moved to stay inside
+// (the stores overlap where the run is shorter than they span). A single pixel is a run of one,
+// and the choice between the two takes masks, not a jump that a picture's mix of runs and
+// pixels would make the processor guess wrong; the next byte is read before this one is tested.
+static const size_t kHolgura = 3;
+
+static inline void Pon_Racha_Larga(unsigned char* d, unsigned valor, unsigned n) {
+  const uint64_t ocho = 0x0101010101010101ull * valor;
+  if (n < 16) {
+    const unsigned b = n < 8 ? n - 4 : 4, c = n < 8 ? 0 : n - 8;
+    std::memcpy(d, &ocho, 4);
+    std::memcpy(d + b, &ocho, 4);
+    std::memcpy(d + c, &ocho, 4);
+    std::memcpy(d + n - 4, &ocho, 4);
+  } else {
+    unsigned char v[16];
+    std::memcpy(v, &ocho, 8);
+    std::memcpy(v + 8, &ocho, 8);
+    const unsigned b = n < 32 ? n - 16 : 16, c = n < 32 ? 0 : n - 32;
+    std::memcpy(d, v, 16);
+    std::memcpy(d + b, v, 16);
+    std::memcpy(d + c, v, 16);
+    std::memcpy(d + n - 16, v, 16);
+  }
+}
+
+static void Tramo_Ancho(Lector& l, Ventana& v, int& resto) {
+  const unsigned char* p = l.bloque + l.pos;
+  const unsigned char* const tope = l.bloque + l.fin - kHolgura;
+  unsigned char* dir = v.dir;
+  unsigned char* const fin = v.dir + v.quedan - 64;
+  int r = resto;
+  unsigned b = p[0];
+  while (r > 0 && p <= tope && dir <= fin) {
+    const unsigned siguiente = p[1], despues = p[2];
+    const unsigned racha = (0xC0u - b) >> 31;  // b > C0h
+    const unsigned todo = 0u - racha;
+    const unsigned valor = b ^ ((b ^ siguiente) & todo);
+    const unsigned cuenta = 1 + (((b & 0x3F) - 1) & todo);
+    if (cuenta < 4) {
+      const auto c = static_cast<unsigned char>(valor);
+      dir[0] = c;
+      dir[cuenta >> 1] = c;
+      dir[cuenta - 1] = c;
+    } else {
+      Pon_Racha_Larga(dir, valor, cuenta);
+    }
+    dir += cuenta;
+    r -= static_cast<int>(cuenta);
+    p += 1 + racha;
+    b = siguiente ^ ((siguiente ^ despues) & todo);
+  }
+  l.pos = static_cast<size_t>(p - l.bloque);
+  v.quedan -= dir - v.dir;
+  v.dir = dir;
+  resto = r;
+  if (v.quedan == 0) Fin_Ventana(v);
+}
+
 void dibujo_640_x_480_256_c(dos::FILE* handle) {
   int b, valor, i, fila, resto = 0;
   Ventana v{nullptr, 0, Bytes_Del_Banco(0)};
@@ -138,6 +201,10 @@ void dibujo_640_x_480_256_c(dos::FILE* handle) {
   for (fila = 480; fila > 0; fila--) {
     resto = 640;
     while (resto > 0) {
+      if (l.fin - l.pos >= kHolgura && v.quedan >= 64) {
+        Tramo_Ancho(l, v, resto);
+        continue;
+      }
       if (l.pos == l.fin) {
         l.fin = dos::fread(l.bloque, 1, kBloque, l.f);
         l.pos = 0;

@@ -104,16 +104,30 @@ int lee_dibujo(const char* dibujo) {
   auto* buffer = static_cast<uint8_t*>(farmalloc(static_cast<uint32_t>(filas) * 320));
   if (!buffer) return dos::fclose(f) != 0 ? -2 : -1;
 
+  // The file's bytes through a block buffer: one call into the file layer per block, not one
+  // per byte, which cost more than the decoding.
+  uint8_t bloque[4096];
+  size_t pos = 0, fin = 0;
+  auto Lee_Byte = [&]() -> int {
+    if (pos == fin) {
+      fin = dos::fread(bloque, 1, sizeof bloque, f);
+      pos = 0;
+      if (fin == 0) return -1;
+    }
+    return bloque[pos++];
+  };
   // Runs go on across the end of a row; nothing is stored past the buffer, and what a file
   // that ends early leaves unsaid stays black.
   uint32_t n = 0;
   while (n < tamanyo) {
-    const int c = dos::fgetc(f);
+    const int c = Lee_Byte();
     if (c < 0) break;
     if (c > 0xC0) {
-      const int v = dos::fgetc(f);
+      const int v = Lee_Byte();
       if (v < 0) break;
-      for (int k = c & 0x3F; k > 0 && n < tamanyo; --k) buffer[n++] = static_cast<uint8_t>(v);
+      const uint32_t k = std::min(static_cast<uint32_t>(c & 0x3F), tamanyo - n);
+      std::memset(buffer + n, v, k);
+      n += k;
     } else {
       buffer[n++] = static_cast<uint8_t>(c);
     }

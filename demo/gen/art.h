@@ -20,5 +20,7 @@ void save_vga16(const std::string& path, const Canvas& c);
 void make_sounds(const std::string& dir);
 // DEMOS/HOLA/HOLA.COM, a DOS program assembled here, into dir.
 void make_dos_programs(const std::string& dir);
+// ARCHIVE, an ARJ of the files and directories below src, stored.
+void make_arj(const std::string& archive, const std::string& src);
 
 }  // namespace demo

@@ -348,7 +348,9 @@ int fgetc(FILE* f) {
   }
   if (!f || f->kind != FILE::Host) return -1;
   if (pc::fault_read_cut() && pc::fault_read_left(std::ftell(f->host)) == 0) return -1;
-  return std::fgetc(f->host);
+  // The program's streams are read by its one thread only: no lock for each byte, which cost
+  // more than the byte (a decoder reads its picture this way).
+  return getc_unlocked(f->host);
 }
 
 int getw(FILE* f) {

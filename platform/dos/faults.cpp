@@ -16,7 +16,6 @@ struct Faults {
   bool write_limit = false;
   unsigned long long write_left = 0;
   int full_drive = -1;
-  bool read_cut = false;
   long read_at = 0;
 };
 Faults g;
@@ -31,8 +30,11 @@ bool number(const std::string& s, unsigned long long* out) {
 
 }  // namespace
 
+bool g_fault_read_cut = false;
+
 void faults_clear() {
   g = Faults{};
+  g_fault_read_cut = false;
   alloc_fail_after(0, 0);
 }
 
@@ -56,7 +58,7 @@ bool faults_configure(const std::string& spec, std::string* why) {
                std::isalpha(static_cast<unsigned char>(value[0]))) {
       g.full_drive = std::toupper(static_cast<unsigned char>(value[0])) - 'A';
     } else if (name == "short-read" && number(value, &n)) {
-      g.read_cut = true;
+      g_fault_read_cut = true;
       g.read_at = static_cast<long>(n);
     } else if (name == "alloc-fails-at" && number(value, &n) && n >= 1 && n < 1000000000) {
       alloc_fail_after(static_cast<int>(n - 1), 1);
@@ -88,10 +90,8 @@ size_t fault_write_allowed(int drive, size_t n, int* error) {
   return part;
 }
 
-bool fault_read_cut() { return g.read_cut; }
-
 size_t fault_read_left(long pos) {
-  if (!g.read_cut) return SIZE_MAX;
+  if (!g_fault_read_cut) return SIZE_MAX;
   return pos >= g.read_at ? 0 : static_cast<size_t>(g.read_at - pos);
 }
 

@@ -20,8 +20,10 @@ void faults_clear();
 // The file layer asks: may n bytes be written to a file on drive now? The bytes that may go
 // before the write fails, and its error (0: all of them).
 size_t fault_write_allowed(int drive, size_t n, int* error);
-// True when files are cut short; then the bytes a file may still give from position pos.
-bool fault_read_cut();
+// True when files are cut short; then the bytes a file may still give from position pos. Asked
+// at every byte a stream gives, so the answer is read without a call.
+extern bool g_fault_read_cut;
+inline bool fault_read_cut() { return g_fault_read_cut; }
 size_t fault_read_left(long pos);
 
 }  // namespace pc

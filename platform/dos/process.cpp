@@ -269,6 +269,13 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
     return -1;
   }
   const ProgramKind kind = program_kind(host.c_str(), com);
+  // A host that starts no programs at all (a browser's page) says so on the screen, whatever
+  // the program (a host one, DOS, Windows, an install tool), above the program's own word that
+  // it could not run it.
+  if (kind != ProgramKind::NotProgram && !host_can_start_programs()) {
+    cprintf("%s: no se puede ejecutar en el navegador\n\r", name.c_str());
+    return -1;
+  }
 
   HostChild child;
   std::vector<std::string> words;

@@ -12,15 +12,12 @@
 #include "platform/dos/cp850.h"
 #include "platform/dos/faults.h"
 #include "platform/dos/rtl.h"
-#include "platform/host/headless/headless.h"
+#include "platform/machine/backend_choice.h"
 #include "platform/machine/drive_checks.h"
 #include "platform/machine/host_defaults.h"
 #include "platform/machine/hostopts.h"
 #include "platform/machine/machine.h"
 #include "platform/posix/signals.h"
-#ifdef ZUMBEL_HAVE_SDL
-#include "platform/host/sdl/sdl_backend.h"
-#endif
 
 #undef main
 
@@ -43,7 +40,8 @@ int main(int argc, char* argv[]) {
 
   char exe[PATH_MAX];
   ssize_t exe_len = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  pc::host_defaults(cmd.config, exe_len > 0 ? std::string(exe, static_cast<size_t>(exe_len)) : "");
+  const std::string exe_path = exe_len > 0 ? std::string(exe, static_cast<size_t>(exe_len)) : "";
+  pc::host_defaults(cmd.config, exe_path);
 
   std::string why_not;
   if (!pc::check_cd_path(cmd.config, &why_not)) {
@@ -51,24 +49,13 @@ int main(int argc, char* argv[]) {
     return 2;
   }
 
-  std::unique_ptr<host::Backend> backend;
-  if (cmd.config.headless) {
-    backend = host::make_headless_backend();
-  } else {
-    std::string why = "this zumbel was built without a window backend";
-#ifdef ZUMBEL_HAVE_SDL
-    const auto renderer = cmd.config.renderer == "software" ? host::WindowOptions::Software
-                          : cmd.config.renderer == "gpu"    ? host::WindowOptions::Gpu
-                                                            : host::WindowOptions::Auto;
-    backend = host::make_sdl_backend({cmd.config.scale, cmd.config.fullscreen, renderer}, &why);
-#endif
-    if (!backend) {
-      std::fprintf(stderr,
-                   "zumbel: cannot open a window (%s); to run without one, use --headless "
-                   "with --script FILE\n",
-                   why.c_str());
-      return 3;
-    }
+  std::unique_ptr<host::Backend> backend = pc::choose_backend(cmd.config, exe_path, &why_not);
+  if (!backend) {
+    std::fprintf(stderr,
+                 "zumbel: cannot open a window (%s); to run without one, use --headless "
+                 "with --script FILE\n",
+                 why_not.c_str());
+    return 3;
   }
   // Faults made on purpose, for tests of how the program meets a failing host.
   if (const char* faults = std::getenv("ZUMBEL_FAULTS")) {
@@ -78,6 +65,10 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  // For runs that must choose the same pictures at random (the page's tests against the native
+  // program).
+  if (const char* v = std::getenv("ZUMBEL_SEED"); v && *v)
+    pc::rtl_fix_seed(true, static_cast<unsigned>(std::strtoul(v, nullptr, 10)));
   // For the start-up benchmark: the process ends once the first picture is shown.
   if (const char* v = std::getenv("ZUMBEL_EXIT_AT_FIRST_PICTURE"))
     cmd.config.exit_at_first_picture = *v != 0;

@@ -1,5 +1,5 @@
-// How a host program is started: its words found on PATH, its environment, its standard streams
-// wired or watched, fork and exec with no shell, and its status waited for.
+// How a host program is started: its standard streams wired or watched, fork and exec with no
+// shell, and its status waited for (its words, PATH and environment: process_common.cpp).
 #include "platform/posix/process.h"
 
 #include <fcntl.h>
@@ -26,44 +26,7 @@ extern char** environ;
 
 namespace pc {
 
-std::vector<std::string> host_words(const std::string& cmd) {
-  std::vector<std::string> out;
-  std::string w;
-  for (char ch : cmd) {
-    if (ch == ' ' || ch == '\t') {
-      if (!w.empty()) out.push_back(w);
-      w.clear();
-    } else {
-      w += ch;
-    }
-  }
-  if (!w.empty()) out.push_back(w);
-  return out;
-}
-
-std::string host_find_program(const std::string& name) {
-  if (name.empty()) return "";
-  if (name.find('/') != std::string::npos) return name;
-  const char* path = std::getenv("PATH");
-  std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-  size_t b = 0;
-  for (size_t i = 0; i <= dirs.size(); ++i) {
-    if (i < dirs.size() && dirs[i] != ':') continue;
-    std::string d = dirs.substr(b, i - b);
-    b = i + 1;
-    std::string p = (d.empty() ? "." : d) + "/" + name;
-    struct stat st {};
-    if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0)
-      return p;
-  }
-  return "";
-}
-
-std::vector<std::string> host_environment() {
-  std::vector<std::string> out;
-  for (char** e = environ; e && *e; ++e) out.emplace_back(*e);
-  return out;
-}
+bool host_can_start_programs() { return true; }
 
 // fork + execve; a pipe closed by a successful exec brings back the error of one that failed.
 pid_t host_start(const HostChild& child, int* err) {
@@ -349,12 +312,6 @@ int host_run(HostChild child, const HostWatch& watch, int* err) {
   // A child that left a grandchild holding the pipes is not waited for beyond its own end.
   for (int i = 0; i < 2; ++i) take_output(fds[i], i + 1, watch);
   return status;
-}
-
-int host_exit_status(int st) {
-  if (WIFEXITED(st)) return WEXITSTATUS(st);
-  if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
-  return 0;
 }
 
 }  // namespace pc

@@ -39,6 +39,9 @@ struct HostChild {
 // fork, chdir or exec that failed; a failed exec is reported here, not as an exit status.
 pid_t host_start(const HostChild& child, int* err);
 
+// Whether this host starts programs at all: a browser's page does not (the web build).
+bool host_can_start_programs();
+
 // Waits for the child's end (through EINTR): its wait status.
 int host_wait(pid_t pid);
 

@@ -25,7 +25,7 @@ bool have(const char* program) {
 }
 
 TEST(DemoCd, ProgramsRunAndInstallInAWindow) {
-  for (const char* p : {"xvfb-run", "unzip", "arj"})
+  for (const char* p : {"xvfb-run"})
     if (!have(p)) GTEST_SKIP() << "no " << p;
   TempDir c, work;
   // Options saved with "Salir despues de EJECUTAR" off: the catalog comes back after a run.

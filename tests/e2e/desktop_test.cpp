@@ -45,6 +45,15 @@ click_picture() {
   click_window "$1" "$2"
 }
 fail() { echo "$*" >> "$WORK/failed"; }
+# leave_by_salir: Salir clicked until the program is gone. On a loaded machine the main screen
+# may still be fading in when the first click comes, and the program reads no button before it.
+gone() { [ ! -e /proc/$PID ] || [ "$(cut -d' ' -f3 /proc/$PID/stat 2> /dev/null)" = Z ]; }
+leave_by_salir() {
+  for i in $(seq 8); do
+    click_picture 570 462
+    for j in $(seq 40); do gone && return 0; sleep 0.1; done
+  done
+}
 )SH";
 
 struct Case {
@@ -83,7 +92,7 @@ TEST_P(Desktop, Case) {
   write_file(work / "case.sh", script);
   std::string cmd = e2e::xvfb_run(std::string(k.screen) + "x24") + "bash " + (work / "case.sh") +
                     " > " + (work / "log") + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(work / "log");
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(work / "log") << read_file(work / "err");
   EXPECT_EQ(read_file(work / "failed"), "") << read_file(work / "err");
   EXPECT_EQ(read_file(work / "status"), std::to_string(k.status) + "\n") << read_file(work / "err");
   EXPECT_EQ(read_file(work / "out").find("Gracias por utilizar mi Software") != std::string::npos,
@@ -102,35 +111,35 @@ const Case kCases[] = {
      "[ $X -ge 0 ] && [ $Y -ge 20 ] && [ $((X + WIDTH)) -le 1366 ] && "
      "[ $((Y + HEIGHT)) -le 768 ] && [ $WIDTH -eq 960 ] && [ $HEIGHT -eq 720 ] || "
      "fail \"window at $X,$Y size $WIDTH x $HEIGHT\"\n"
-     "click_picture 570 462",
+     "leave_by_salir",
      0, true},
     {"ScaleTooLargeIsReduced", "1920x1200", false, "--scale 3",
      "geometry; [ $HEIGHT -le 1200 ] || fail \"height $HEIGHT\"\n"
      "grep -q -- '--scale 3 does not fit the screen (1920 x 1200); using 2.375' $WORK/err || "
-     "fail 'no word of the smaller scale'\nclick_picture 570 462",
+     "fail 'no word of the smaller scale'\nleave_by_salir",
      0, true},
     {"FullScreenWithoutAWindowManager", "1280x720", false, "--fullscreen",
      "geometry; [ $WIDTH -eq 1280 ] && [ $HEIGHT -eq 720 ] || fail \"$WIDTH x $HEIGHT\"\n"
      // The bar beside Salir: nothing happens, the program waits on.
      "click_window 1250 693; click_window 20 10; sleep 3\n"
      "grep -q Gracias $WORK/out && fail 'a click on the bar ended the program'\n"
-     "click_picture 570 462",
+     "leave_by_salir",
      0, true},
     {"ResizedWindowMapsClicks", "1366x768", false, "",
      "xdotool windowmove $WID 0 0 windowsize $WID 1300 700\n"
      "for i in $(seq 50); do geometry; [ $WIDTH -eq 1300 ] && break; sleep 0.1; done\n"
      "sleep 0.5; geometry; [ $WIDTH -eq 1300 ] || fail \"width $WIDTH\"\n"
-     "click_picture 570 462",
+     "leave_by_salir",
      0, true},
     {"NeverSmallerThanThePicture", "1366x768", false, "",
      "xdotool windowsize $WID 300 200; sleep 1.5\n"
      "geometry; [ $WIDTH -ge 640 ] && [ $HEIGHT -ge 480 ] || fail \"$WIDTH x $HEIGHT\"\n"
-     "click_picture 570 462",
+     "leave_by_salir",
      0, true},
     {"FullScreenKeepsAltF4ForTheList", "1280x720", true, "--fullscreen",
      "xdotool windowactivate --sync $WID; xdotool key alt+F4; sleep 3\n"
      "grep -q Gracias $WORK/out && fail 'the desktop took Alt+F4 and closed the program'\n"
-     "click_picture 570 462",
+     "leave_by_salir",
      0, true},
     {"HangUpLeavesWithTheFarewell", "1366x768", false, "", "kill -HUP $PID", 0, true},
     {"InterruptLeavesWithTheFarewell", "1366x768", false, "", "kill -INT $PID", 0, true},

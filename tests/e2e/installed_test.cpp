@@ -8,6 +8,7 @@
 
 #include "../unit/cd_files_fixture.h"
 #include "../unit/test_machine.h"
+#include "loaded_libraries.h"
 #include "run_zumbel.h"
 
 using namespace testing_support;
@@ -44,9 +45,10 @@ TEST_F(Installed, EveryFileInItsPlace) {
        {"bin/zumbel", "bin/zumbel-cd", "lib/zumbel/dosbox-runner", "lib/zumbel/drive-z/XCOPY.EXE",
         "lib/zumbel/drive-z/ARJ.EXE", "lib/zumbel/drive-z/PKUNZIP.EXE"})
     EXPECT_TRUE(executable(at(p))) << p << "\n" << install_log_;
-  for (const char* p : {"share/man/man1/zumbel.1", "share/man/man1/zumbel-cd.1",
-                        "share/icons/hicolor/scalable/apps/zumbel.svg",
-                        "share/zumbel/demo-cd/DATOS/CD_D01.dat", "share/zumbel/demo-cd/ZUMBEL.SND"})
+  for (const char* p :
+       {"share/man/man1/zumbel.1", "share/man/man1/zumbel-cd.1",
+        "share/icons/hicolor/scalable/apps/zumbel.svg", "share/zumbel/demo-cd/DATOS/CD_D01.dat",
+        "share/zumbel/demo-cd/ZUMBEL.SND", "lib/zumbel/window-sdl.so"})
     EXPECT_TRUE(fs::is_regular_file(at(p))) << p;
   // The desktop entry starts the installed program on the installed demo CD.
   const std::string entry = read_file(at("share/applications/zumbel.desktop"));
@@ -79,6 +81,21 @@ TEST_F(Installed, TheInstalledProgramRunsTheDemoCdWithItsTools) {
   EXPECT_EQ(r.out.find("Imposible ejecutar"), std::string::npos) << r.out;
   for (const char* f : {"UTIL/CALENDA/CALENDA", "UTIL/CALENDA/AYUDA/CALENDA.TXT"})
     EXPECT_TRUE(fs::exists(c / f)) << f << "\n" << r.out << r.err;
+}
+
+// A window asked for: the installed program opens the installed module (which, without a
+// display, says so), not the build tree's.
+TEST_F(Installed, AWindowRunOpensTheInstalledModule) {
+  TempDir work;
+  const e2e::LoadedRun r = e2e::run_traced(
+      at("bin/zumbel").string(), {"--cd", at("share/zumbel/demo-cd").string()}, "/", work.path());
+  EXPECT_EQ(r.run.status, 3);
+  EXPECT_NE(r.run.err.find("(no display: neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+            std::string::npos)
+      << r.run.err;
+  EXPECT_TRUE(r.has(fs::canonical(at("bin")).string() + "/../lib/zumbel/window-sdl.so"))
+      << ::testing::PrintToString(r.loaded);
+  EXPECT_FALSE(r.has_like(ZUMBEL_BUILD_DIR)) << ::testing::PrintToString(r.loaded);
 }
 
 // Started outside a CD, the installed program names the installed demo CD as it ends.

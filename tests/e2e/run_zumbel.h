@@ -41,10 +41,9 @@ inline pid_t start_program(const std::string& bin, const std::vector<std::string
   return pc::host_start(child, &err);
 }
 
-// Runs it to its end and collects its output. A run silent for idle_ms is killed (a guard
-// against a hang).
-inline Run run_program(const std::string& bin, const std::vector<std::string>& args,
-                       const std::string& cwd = "", int idle_ms = 60000) {
+// Runs a child (or the program at bin) to its end and collects its output. A run silent for
+// idle_ms is killed (a guard against a hang).
+inline Run run_child(const pc::HostChild& child, int idle_ms = 60000) {
   Run r;
   using clock = std::chrono::steady_clock;
   auto heard = clock::now();
@@ -58,9 +57,13 @@ inline Run run_program(const std::string& bin, const std::vector<std::string>& a
     return clock::now() - heard > std::chrono::milliseconds(idle_ms) ? SIGKILL : 0;
   };
   int err = 0;
-  const int st = pc::host_run(program(bin, args, cwd), watch, &err);
+  const int st = pc::host_run(child, watch, &err);
   r.status = st >= 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+inline Run run_program(const std::string& bin, const std::vector<std::string>& args,
+                       const std::string& cwd = "", int idle_ms = 60000) {
+  return run_child(program(bin, args, cwd), idle_ms);
 }
 
 // The program as built.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/dos/cp850.h"
 #include "platform/dos/rtl.h"
 #include "test_machine.h"
+#include "tests/support/write_watch.h"
 #include "video/SUPERVGA.h"
 
 using namespace testing_support;
@@ -207,6 +209,146 @@ TEST_F(CdPcx, SizesWrapAt16Bits) {
                          {.xmin = 0xFF00, .ymin = 0xFF80}));
   Inicializa_Dibujo(-2, "VUELTA.PCX");
   EXPECT_EQ(fb()[kPixels - 1], 4);
+}
+
+// The rule one byte after another, on a screen that holds `screen` before: what the decoder
+// must leave there (a file that ends early leaves the rest as it was).
+std::vector<uint8_t> decoded(const std::string& data, std::vector<uint8_t> screen) {
+  size_t at = 0, pos = 0;
+  for (int row = 0; row < 480; ++row) {
+    for (int left = 640; left > 0;) {
+      if (at >= data.size()) return screen;
+      const auto b = static_cast<uint8_t>(data[at++]);
+      int count = 1;
+      uint8_t value = b;
+      if (b > 0xC0) {
+        if (at >= data.size()) return screen;
+        count = b & 0x3F;
+        value = static_cast<uint8_t>(data[at++]);
+      }
+      for (int k = 0; k < count; ++k, ++pos)
+        if (pos < screen.size()) screen[pos] = value;
+      left -= count;
+    }
+  }
+  return screen;
+}
+
+// Tokens at random: single pixels up to C0h, and runs of 1 to 63 of any value (values from
+// C1h up among them, which look like counts), crossing rows; runs_in_100 sets the mix.
+std::string random_data(unsigned seed, int runs_in_100) {
+  std::mt19937 rng(seed);
+  std::string out;
+  long pixels = 0;
+  while (pixels < kPixels + 4000) {
+    if (static_cast<int>(rng() % 100) < runs_in_100) {
+      const int n = 1 + static_cast<int>(rng() % 63);
+      out += static_cast<char>(0xC0 | n);
+      out += static_cast<char>(rng() % 256);
+      pixels += n;
+    } else {
+      out += static_cast<char>(rng() % 0xC1);
+      ++pixels;
+    }
+  }
+  return out;
+}
+
+// Every byte of the screen against the rule, for pictures of mostly runs and of mostly single
+// pixels, whole and cut short at points around the file's blocks and the decoder's windows.
+TEST_F(CdPcx, EveryByteFollowsTheRuleWholeAndCutShort) {
+  uint8_t* screen = pc::vga_framebuffer();
+  for (const int runs : {90, 35}) {
+    const std::string data = random_data(static_cast<unsigned>(runs), runs);
+    for (const size_t cut :
+         {size_t{0},       size_t{1},    size_t{2},    size_t{3},     size_t{4},
+          size_t{63},      size_t{64},   size_t{129},  size_t{130},   size_t{131},
+          size_t{3967},    size_t{3968}, size_t{3969}, size_t{4093},  size_t{4094},
+          size_t{4095},    size_t{4096}, size_t{8064}, size_t{54321}, data.size() / 2 + 1,
+          data.size() - 1, data.size()}) {
+      SCOPED_TRACE("runs " + std::to_string(runs) + "%, cut at " + std::to_string(cut));
+      std::vector<uint8_t> before(5 * 0x10000);
+      for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint8_t>(i * 7 + 3);
+      std::memcpy(screen, before.data(), before.size());
+      const std::string part = data.substr(0, cut);
+      // Whole: the marker and palette follow; cut: the file ends inside the pixels.
+      std::string bytes = pcx(part, std::vector<uint8_t>(768, 4));
+      if (cut < data.size()) bytes.resize(128 + cut);
+      file("AZAR.PCX", bytes);
+      Inicializa_Dibujo(-2, "AZAR.PCX");
+      std::vector<uint8_t> want(before.begin(), before.begin() + kPixels);
+      want = decoded(part, want);
+      ASSERT_EQ(0, std::memcmp(screen, want.data(), kPixels));
+      ASSERT_EQ(0, std::memcmp(screen + kPixels, before.data() + kPixels, before.size() - kPixels))
+          << "past the screen";
+    }
+  }
+}
+
+// Where each run of the rule lands on the screen (a single pixel is a run of one).
+struct Placed {
+  long at;
+  int count;
+  uint8_t value;
+};
+std::vector<Placed> runs_of(const std::string& data) {
+  std::vector<Placed> out;
+  size_t at = 0;
+  long pos = 0;
+  for (int row = 0; row < 480; ++row) {
+    for (int left = 640; left > 0 && at < data.size();) {
+      const auto b = static_cast<uint8_t>(data[at++]);
+      Placed r{pos, 1, b};
+      if (b > 0xC0) {
+        r.count = b & 0x3F;
+        r.value = static_cast<uint8_t>(data[at++]);
+      }
+      out.push_back(r);
+      pos += r.count;
+      left -= r.count;
+    }
+  }
+  return out;
+}
+
+// Each store to a byte of the screen stores that byte's own value: no store reaches past its
+// run, not even for a while before the next runs store over it. Watched: the first byte of a
+// run after runs of each length (1, 2-3, 4-15, 16-32, 33-63) of another value, a byte inside a
+// long run, the screen's last byte and the first past it.
+TEST_F(CdPcx, NoStoreReachesPastItsRun) {
+  const std::string data = random_data(7, 60);
+  file("AZAR.PCX", pcx(data, std::vector<uint8_t>(768, 4)));
+  const std::vector<Placed> runs = runs_of(data);
+  std::vector<long> watched;
+  for (const auto& [low, high] : {std::pair{1, 1}, {2, 3}, {4, 15}, {16, 32}, {33, 63}}) {
+    for (size_t i = 1; i + 1 < runs.size(); ++i)
+      if (runs[i].at > 100000 && runs[i].count >= low && runs[i].count <= high &&
+          runs[i + 1].value != runs[i].value) {
+        watched.push_back(runs[i + 1].at);
+        if (low == 33) watched.push_back(runs[i].at + 20);
+        break;
+      }
+  }
+  watched.push_back(kPixels - 1);
+  watched.push_back(kPixels);
+  ASSERT_EQ(watched.size(), 8U);
+  const std::vector<uint8_t> want = decoded(data, std::vector<uint8_t>(kPixels + 1, 0));
+  uint8_t* screen = pc::vga_framebuffer();
+  for (const long at : watched) {
+    SCOPED_TRACE("byte " + std::to_string(at));
+    std::memset(screen, 0, 5 * 0x10000);
+    WriteWatch watch(screen + at);
+    if (!watch.available()) GTEST_SKIP() << "no hardware breakpoints here";
+    watch.start();
+    Inicializa_Dibujo(-2, "AZAR.PCX");
+    watch.stop();
+    if (at < kPixels) {
+      ASSERT_FALSE(watch.seen().empty());
+      for (const uint8_t v : watch.seen()) ASSERT_EQ(v, want[at]);
+    } else {
+      EXPECT_TRUE(watch.seen().empty()) << "a store past the screen";
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "tools/atomic_file.h"
+#include "tools/tests/arj_fixture.h"
 #include "tools/tests/scan_fixture.h"
 
 namespace {
@@ -174,13 +175,26 @@ TEST(Archive, EveryKindUnpacksItsFilesAndDirectories) {
 
 // An archive left out names its reason.
 TEST(Archive, AnArchiveLeftOutSaysWhy) {
-  for (const char* p : {"zip", "7zz", "python3"})
+  for (const char* p : {"zip", "7zz", "python3", "arj"})
     if (!cdtest::have_program(p)) GTEST_SKIP() << p << " is not installed";
+  // An ARJ of the source's files, made with arj's options, changed by `edit`.
+  auto arj = [](const std::string& options, std::function<void(std::string&)> edit = nullptr) {
+    return [options, edit](const fs::path& s, const fs::path& o) {
+      sh("cd " + q(s) + " && arj a -r -y " + options + " " + q(o) + " '*' >/dev/null");
+      if (!edit) return;
+      std::string a = cdtools::read_file(o.string());
+      edit(a);
+      put(o, a);
+    };
+  };
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += std::to_string(i * 7919 % 10007) + " ";
   struct Case {
     const char* what;
     std::function<void(const fs::path& src, const fs::path& out)> make;
     cdtools::UnpackLimits limits;
     const char* reason;  // how the reason starts
+    const char* file = "A.ZIP";
   } cases[] = {
       {"encrypted ZIP",
        [](const fs::path& s, const fs::path& o) {
@@ -249,9 +263,9 @@ TEST(Archive, AnArchiveLeftOutSaysWhy) {
        "a member's name leaves its directory: /tmp/evil.txt"},
       {"damaged data",
        [](const fs::path& s, const fs::path& o) {
-         std::string text;
-         for (int i = 0; i < 20000; ++i) text += std::to_string(i * 7919 % 10007) + " ";
-         put(s / "F.TXT", text);
+         std::string words;
+         for (int i = 0; i < 20000; ++i) words += std::to_string(i * 7919 % 10007) + " ";
+         put(s / "F.TXT", words);
          scantest::archive(s, o);
          std::string z = cdtools::read_file(o.string());
          for (size_t i = 200; i < 600; ++i) z[i] = static_cast<char>(i * 31);
@@ -267,15 +281,96 @@ TEST(Archive, AnArchiveLeftOutSaysWhy) {
        [](const fs::path&, const fs::path& o) { put(o, "hola\n"); },
        {},
        "damaged or not an archive"},
+      {"encrypted ARJ",
+       [&](const fs::path& s, const fs::path& o) {
+         put(s / "SECRETO.EXE", "MZ");
+         arj("-gclave")(s, o);
+       },
+       {},
+       "encrypted (SECRETO.EXE)",
+       "A.ARJ"},
+      {"one volume of a multi-volume ARJ",
+       [&](const fs::path& s, const fs::path& o) {
+         put(s / "F.TXT", text);
+         arj("-m0 -v40k")(s, o);
+       },
+       {},
+       "one volume of a multi-volume archive",
+       "A.ARJ"},
+      {"an ARJ method we do not know",
+       [&](const fs::path& s, const fs::path& o) {
+         put(s / "F.TXT", "hola\n");
+         arj("-m0", [](std::string& a) {
+           a = arjtest::edit_first_member(a, [](std::string& b) { b[5] = 7; });
+         })(s, o);
+       },
+       {},
+       "unsupported compression method 7 (F.TXT)",
+       "A.ARJ"},
+      {"an ARJ of more bytes than --max-unpack",
+       [&](const fs::path& s, const fs::path& o) {
+         put(s / "CEROS.DAT", std::string(3 << 20, '\0'));
+         arj("-m1")(s, o);
+       },
+       {1 << 20, 20000, 120},
+       "unpacks to more than 1048576 bytes, the limit (--max-unpack)",
+       "A.ARJ"},
+      {"an ARJ of more files than --max-files",
+       [&](const fs::path& s, const fs::path& o) {
+         for (int i = 0; i < 5; ++i) put(s / ("F" + std::to_string(i) + ".TXT"), "x");
+         arj("")(s, o);
+       },
+       {512 << 20, 3, 120},
+       "holds more than 3 files, the limit (--max-files)",
+       "A.ARJ"},
+      {"an ARJ member named ..\\..\\evil.txt",
+       [](const fs::path&, const fs::path& o) {
+         put(o, arjtest::stored({{"..\\..\\evil.txt", "evil"}}));
+       },
+       {},
+       "a member's name leaves its directory: ../../evil.txt",
+       "A.ARJ"},
+      {"an ARJ member whose CRC is wrong",
+       [](const fs::path&, const fs::path& o) {
+         std::string a = arjtest::stored({{"F.TXT", "hola\n"}});
+         a[94] = 'H';
+         put(o, a);
+       },
+       {},
+       "damaged at offset 94: F.TXT's CRC-32 does not match its bytes",
+       "A.ARJ"},
+      {"an ARJ whose packed bytes are changed",
+       [&](const fs::path& s, const fs::path& o) {
+         put(s / "F.TXT", text);
+         arj("-m1", [](std::string& a) {
+           for (size_t i = 200; i < 600; ++i) a[i] = static_cast<char>(i * 31);
+         })(s, o);
+       },
+       {},
+       "damaged at offset ",
+       "A.ARJ"},
+      {"an ARJ cut short",
+       [&](const fs::path& s, const fs::path& o) {
+         put(s / "F.TXT", text);
+         arj("-m4", [](std::string& a) { a.resize(a.size() / 2); })(s, o);
+       },
+       {},
+       "damaged at offset ",
+       "A.ARJ"},
+      {"an ARJ with no header",
+       [](const fs::path&, const fs::path& o) { put(o, "\x60\xEA hola"); },
+       {},
+       "damaged or not an archive (no ARJ header found)",
+       "A.ARJ"},
   };
   for (const Case& c : cases) {
     cdtest::Scratch tmp;
     fs::create_directories(tmp.dir / "src");
     fs::create_directories(tmp.dir / "out");
-    c.make(tmp.dir / "src", tmp.dir / "A.ZIP");
+    c.make(tmp.dir / "src", tmp.dir / c.file);
     std::string why;
     try {
-      cdtools::unpack_archive(tmp / "A.ZIP", tmp / "out", c.limits);
+      cdtools::unpack_archive(tmp / c.file, tmp / "out", c.limits);
     } catch (const cdtools::Error& e) {
       why = e.what();
     }

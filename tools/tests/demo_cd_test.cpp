@@ -215,12 +215,12 @@ TEST(DemoCd, InstallToolsUnpackAndCopy) {
        "JUEGOS\\NAVAL",
        {"x", "-va", "E:\\JUEGOS\\NAVAL\\*.arj", "c:\\destino"},
        "NAVAL",
-       "arj"},
+       "sh"},
       {"PKUNZIP",
        "JUEGOS\\SERPIEN",
        {"-$", "-d", "E:\\JUEGOS\\SERPIEN\\*.zip", "c:\\destino"},
        "SERPIEN",
-       "unzip"},
+       "sh"},
       {"INSTALAR", "JUEGOS\\TRESRAYA", {}, nullptr, "cp"},
   };
   for (const InstallCase& c : cases) {

@@ -151,9 +151,8 @@ TEST_F(DosLinks, ZipLinkMembersAreLeftOutAndALaterArchiveCannotWriteThroughThem)
   }
 }
 
-// The host's arj restores a link member only when its target is relative and does not climb
-// (absolute ones it fails to make), so the ARJ case is such a link, which would still be a link
-// left on C:; and a FIFO, which arj restores too.
+// An ARJ's link members (arj -a1 stores them: relative, absolute, or climbing out) and a FIFO
+// are left out, each with its line, with directories (x) or without (e).
 TEST_F(DosLinks, ArjLinkMembersAndOtherNodesAreLeftOut) {
   if (!have("arj")) GTEST_SKIP() << "arj is not installed (scripts/install-deps.sh installs it)";
   fs::create_directories(staging / "a/DIR");
@@ -161,6 +160,8 @@ TEST_F(DosLinks, ArjLinkMembersAndOtherNodesAreLeftOut) {
   cdtest::write((staging / "a/DIR/F.DAT").string(), "f\n");
   fs::create_symlink("LEEME.TXT", staging / "a/LNK");
   fs::create_symlink("F.DAT", staging / "a/DIR/OTRO.LNK");
+  fs::create_symlink("/etc/passwd", staging / "a/ABS.LNK");
+  fs::create_symlink("../../../fuera", staging / "a/DIR/SUBE.LNK");
   make("cd a && mkfifo FIFO && arj a -r -y -a1 " + (e / "Prog/R.ARJ").string() +
        " '*' >/dev/null && arj v " + (e / "Prog/R.ARJ").string() + " | grep -q SymLink");
 
@@ -171,12 +172,14 @@ TEST_F(DosLinks, ArjLinkMembersAndOtherNodesAreLeftOut) {
   } cases[] = {
       {{"x", "-va", "E:\\PROG\\*.ARJ", "C:\\T"},
        {"Se omite LNK: es un enlace", "Se omite DIR\\OTRO.LNK: es un enlace",
+        "Se omite ABS.LNK: es un enlace", "Se omite DIR\\SUBE.LNK: es un enlace",
         "Se omite FIFO: no es un archivo"},
        {{"LEEME.TXT", "leeme\n"}, {"DIR", "/"}, {"DIR/F.DAT", "f\n"}}},
       {{"e", "E:\\prog\\r", "C:\\T"},
-       {"Se omite LNK: es un enlace", "Se omite OTRO.LNK: es un enlace",
+       {"Se omite LNK: es un enlace", "Se omite DIR\\OTRO.LNK: es un enlace",
+        "Se omite ABS.LNK: es un enlace", "Se omite DIR\\SUBE.LNK: es un enlace",
         "Se omite FIFO: no es un archivo"},
-       {{"LEEME.TXT", "leeme\n"}, {"DIR", "/"}, {"F.DAT", "f\n"}}},  // arj e makes DIR too
+       {{"LEEME.TXT", "leeme\n"}, {"F.DAT", "f\n"}}},
   };
   for (const Case& k : cases) {
     fs::remove_all(c);

@@ -243,16 +243,29 @@ struct FailCase {
 };
 
 TEST_P(DosTools, FailuresAreSaidAndTold) {
+  fs::create_directories(e / "Prog" / "Malo");
+  cdtest::write((e / "Prog" / "Malo" / "MALO.ARJ").string(), "\x60\xEA no es ARJ");
+  cdtest::write((e / "Prog" / "Malo" / "MALO.ZIP").string(), "PK no es ZIP");
   const FailCase cases[] = {
       {"XCOPY", {"X:\\PROG\\*.*", "C:\\D"}, 4, "Unidad X: no disponible", nullptr},
       {"XCOPY", {"E:\\PROG\\*.*", "x:\\d"}, 4, "Unidad X: no disponible", nullptr},
-      {"ARJ", {"x", "X:\\*.ARJ", "C:\\D"}, 2, "Unidad X: no disponible", "arj"},
+      {"ARJ", {"x", "X:\\*.ARJ", "C:\\D"}, 2, "Unidad X: no disponible", nullptr},
       {"PKUNZIP", {"-d", "X:\\*.ZIP", "C:\\D"}, 2, "Unidad X: no disponible", nullptr},
       {"XCOPY", {"E:\\PROG\\*.XYZ", "C:\\D"}, 1, "0 archivo(s)", nullptr},
       {"XCOPY", {"E:\\NADA\\*.*", "C:\\D"}, 1, "No se encuentra", nullptr},
       {"XCOPY", {}, 4, "Uso:", nullptr},
       {"XCOPY", {"E:\\PROG\\*.*", "E:\\PROG\\SUB\\COPIA", "/s"}, 4, "dentro de s", nullptr},
-      {"ARJ", {"x", "E:\\PROG\\*.ARJ", "C:\\D"}, 6, "No se encuentra", "arj"},
+      {"ARJ", {"x", "E:\\PROG\\*.ARJ", "C:\\D"}, 6, "No se encuentra", nullptr},
+      {"ARJ",
+       {"x", "E:\\PROG\\MALO\\*.ARJ", "C:\\D"},
+       3,
+       "No se puede descomprimir MALO.ARJ: damaged or not an archive",
+       nullptr},
+      {"PKUNZIP",
+       {"E:\\PROG\\MALO\\*.ZIP", "C:\\D"},
+       3,
+       "No se puede descomprimir MALO.ZIP: damaged or not an archive",
+       nullptr},
       {"ARJ", {"l", "E:\\PROG\\NAVAL.ARJ"}, 7, "sólo extrae", nullptr},
       {"PKUNZIP", {"E:\\PROG\\NADA", "C:\\D"}, 9, "No se encuentra E:\\PROG\\NADA.ZIP", nullptr},
   };

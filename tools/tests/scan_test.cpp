@@ -387,14 +387,18 @@ TEST(Scan, ScreenshotsOfEachFormatBecomeTheViewersPicture) {
 TEST(Scan, ASignalStopsTheScanAndLeavesNoScratchBehind) {
   cdtest::Scratch tmp;
   const fs::path src = tmp.dir / "src", bin = tmp.dir / "bin", scratch = tmp.dir / "t";
-  put(src / "JUEGO" / "JUEGO.ARJ", "not read by the stand-in");
+  if (!cdtest::have_program("zip")) GTEST_SKIP() << "no zip";
+  // The picture is in an archive, so that the scan's scratch directory holds it while the
+  // picture is read.
+  put(tmp.dir / "in/JUEGO.GIF", "not read by the stand-in");
+  ASSERT_TRUE(archive(tmp.dir / "in", src / "JUEGO" / "JUEGO.ZIP"));
   fs::create_directories(scratch);
-  // A stand-in arj (the one archiver still run as a program) that says it has started and then
-  // takes its time.
-  put(bin / "arj", "#!/bin/sh\necho $$ > " + q(tmp / "pid") + "\nexec sleep 30\n");
-  ::chmod((bin / "arj").c_str(), 0755);
+  // A stand-in giftopnm (the one helper a scan still runs as a program) that says it has
+  // started and then takes its time.
+  put(bin / "giftopnm", "#!/bin/sh\necho $$ > " + q(tmp / "pid") + "\nexec sleep 30\n");
+  ::chmod((bin / "giftopnm").c_str(), 0755);
   const std::string cmd = "PATH=" + q(bin.string()) + ":\"$PATH\" TMPDIR=" + q(scratch.string()) +
-                          " " + ZUMBEL_CD_TOOL + " scan " + q(src.string()) + " -o " +
+                          " " + ZUMBEL_CD_TOOL + " scan --build " + q(src.string()) + " -o " +
                           q(tmp / "out") + " & p=$!; while [ ! -s " + q(tmp / "pid") +
                           " ]; do sleep 0.05; done; kill -TERM $p; wait $p; echo status=$?";
   cdtest::Run r = cdtest::run(cmd, tmp);
@@ -403,7 +407,7 @@ TEST(Scan, ASignalStopsTheScanAndLeavesNoScratchBehind) {
   EXPECT_TRUE(fs::is_empty(scratch)) << "the scratch directory is left";
   std::string pid = cdtest::slurp(tmp / "pid");
   pid.erase(pid.find_last_not_of("\n") + 1);
-  EXPECT_FALSE(fs::exists("/proc/" + pid)) << "the archiver still runs";
+  EXPECT_FALSE(fs::exists("/proc/" + pid)) << "the helper still runs";
 }
 
 // However many threads work it out, a scan writes the same bytes.

@@ -5,7 +5,6 @@
 // 16-colour picture changes the map mask 1,920 times).
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "platform/devices/vga/private/vga_internal.h"
 #include "platform/devices/vga/vga.h"
@@ -21,7 +20,9 @@ constexpr size_t kPlanesAt = kSvgaBytes;
 constexpr size_t kScratchAt = kPlanesAt + kPlanes * kPlaneBytes;
 constexpr size_t kTotalBytes = kScratchAt + kBankSize;
 
-std::unique_ptr<uint8_t[]> g_memory;
+// Held to the process's end. Fresh from the system (calloc of a block this size maps new pages),
+// so that power-on touches none: a page is faulted in when it is first drawn on.
+uint8_t* g_memory = nullptr;
 uint8_t* g_window = nullptr;  // what A000h:0000 is now
 
 // Mode 12h under a mask of several planes: A000h is the lowest one; the bytes that differ from
@@ -32,30 +33,33 @@ int g_window_plane = -1;
 
 }  // namespace
 
-void vmem_init() {
-  if (g_memory) return;
-  g_memory = std::make_unique<uint8_t[]>(kTotalBytes);  // zeroed
-  g_window = g_memory.get();
+void vmem_power_on() {
+  if (!g_memory) {
+    g_memory = static_cast<uint8_t*>(std::calloc(kTotalBytes, 1));
+    if (!g_memory) std::abort();
+  } else {
+    std::memset(g_memory, 0, kTotalBytes);
+  }
+  g_pending = 0;
+  g_window = g_memory;
 }
 
-uint8_t* vmem_svga() { return g_memory.get(); }
-uint8_t* vmem_plane(int p) {
-  return g_memory.get() + kPlanesAt + static_cast<size_t>(p) * kPlaneBytes;
-}
+uint8_t* vmem_svga() { return g_memory; }
+uint8_t* vmem_plane(int p) { return g_memory + kPlanesAt + static_cast<size_t>(p) * kPlaneBytes; }
 uint8_t* vmem_window() { return g_window; }
 
-void vmem_clear_svga() { std::memset(g_memory.get(), 0, kSvgaBytes); }
+void vmem_clear_svga() { std::memset(g_memory, 0, kSvgaBytes); }
 
 void vmem_clear_planes() {
   g_pending = 0;
-  std::memset(g_memory.get() + kPlanesAt, 0, kPlanes * kPlaneBytes);
+  std::memset(g_memory + kPlanesAt, 0, kPlanes * kPlaneBytes);
 }
 
 void vmem_show_bank(int bank) {
   vmem_sync_planes();
   g_window_plane = -1;
   g_pending = 0;
-  g_window = g_memory.get() + static_cast<size_t>(bank) * kBankSize;
+  g_window = g_memory + static_cast<size_t>(bank) * kBankSize;
 }
 
 void vmem_show_planes(uint8_t map_mask) {
@@ -63,7 +67,7 @@ void vmem_show_planes(uint8_t map_mask) {
   map_mask &= 0x0F;
   if (map_mask == 0) {
     g_window_plane = -1;
-    g_window = g_memory.get() + kScratchAt;
+    g_window = g_memory + kScratchAt;
     return;
   }
   int lowest = __builtin_ctz(map_mask);

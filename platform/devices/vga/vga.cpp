@@ -85,11 +85,9 @@ void on_clock(uint64_t now_us) {
 }  // namespace
 
 void vga_install() {
-  vmem_init();
+  vmem_power_on();
   g_bank = 0;
   g_map_mask = 0x0F;
-  vmem_clear_svga();
-  vmem_clear_planes();
   g_mode = kModeText80x25;
   load_default_palette(g_mode);
   place_window();

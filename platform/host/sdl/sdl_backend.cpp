@@ -60,6 +60,7 @@ class SdlBackend final : public Backend {
       return;
     }
     release_held_clicks();
+    start_pads();
     t_us = std::min({t_us, next_release_us(), pads_.next_due_us(), pads_.next_poll_us(now_us())});
     const uint64_t now = now_us();
     const uint64_t left_us = t_us > now ? t_us - now : 0;
@@ -122,6 +123,14 @@ class SdlBackend final : public Backend {
     }
     return lost_;
   }
+  // The controllers start at the program's first wait for input, after its first picture (their
+  // subsystem takes milliseconds to start), once the sound's opener is done with SDL; the pads
+  // plugged in then arrive as added. Without controller support the keyboard and mouse remain.
+  void start_pads() {
+    if (pads_started_ || !audio_.settled()) return;
+    pads_started_ = true;
+    pads_.open();
+  }
   void handle(const SDL_Event& ev);
   void release_held_clicks();
   void close_requested();
@@ -152,6 +161,7 @@ class SdlBackend final : public Backend {
   uint8_t held_release_ = 0;     // releases of presses too short for the program to see
   uint64_t pressed_at_us_[3]{};  // when each button went down
   bool video_up_ = false;
+  bool pads_started_ = false;
 };
 
 bool SdlBackend::open(const WindowOptions& options, std::string* error) {
@@ -224,13 +234,14 @@ bool SdlBackend::open(const WindowOptions& options, std::string* error) {
   if (!texture_) return fail(std::string("cannot make the screen texture: ") + SDL_GetError());
   argb_.assign(static_cast<size_t>(pc::kScreenW) * pc::kScreenH, 0xFF000000u);
   SDL_UpdateTexture(texture_, nullptr, argb_.data(), pc::kScreenW * 4);
-  redraw();
+  // Not drawn now: the first present makes the window's frame buffer (milliseconds for a
+  // large window), and a black one would only delay the program's first picture by a second
+  // present. An exposure before that draws the texture, black.
   // The mouse driver draws its pointer into the picture; the host's would be a second one.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  pads_.open();  // without controller support the keyboard and mouse remain
   // Without a sound device the program runs on, silent. Last of SDL's subsystems: none is
-  // started or stopped on this thread while the opener runs.
+  // started or stopped on this thread while the opener runs (the pads' waits for it).
   audio_.open_in_background();
   start_ = Clock::now();
   return true;

@@ -10,7 +10,8 @@ namespace pc {
 // the map mask selects. A pointer from MK_FP(0xA000, off) writes into the memory itself, and is
 // good until the next bank or map-mask change (as if A000h were a segment register to load
 // again after each).
-void vmem_init();
+// Power-on: every byte 0, the window at the start of the first bank.
+void vmem_power_on();
 uint8_t* vmem_svga();
 uint8_t* vmem_plane(int p);
 uint8_t* vmem_window();
