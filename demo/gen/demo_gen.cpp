@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     for (const char* sub : {"fondos", "imagenes", "iconos", "sonidos", "programas"})
       std::filesystem::create_directories(dir / sub);
     demo::make_pictures(dir.string());
+    demo::make_program_pictures(dir.string());
     demo::make_icon_sources((dir / "iconos").string());
     demo::make_sounds(dir.string());
     demo::make_dos_programs((dir / "programas").string());

@@ -1,6 +1,6 @@
 // The demo CD's one real DOS program, HOLA.COM, assembled here byte by byte: it greets, waits
-// about three seconds or until a key, and ends with errorlevel 33, so that running it shows
-// a DOS program started, waited for and its errorlevel read back.
+// for a key as the other demo programs do, and ends with errorlevel 33, so that running it shows
+// a DOS program started, typed to, waited for and its errorlevel read back.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -68,39 +68,31 @@ std::vector<uint8_t> hola_com() {
       "¡Hola desde DOS!\r\n"
       "\r\n"
       "Soy HOLA.COM, un programa de DOS de verdad.\r\n"
-      "Termino solo en tres segundos,\r\n"
-      "o antes si pulsa una tecla.\r\n$"_cp;
+      "\r\n"
+      "Pulse una tecla para volver a ZUMBEL...$"_cp;
 
   Com c;
-  int msg = c.new_label(), again = c.new_label(), key = c.new_label(), done = c.new_label();
-  constexpr uint8_t kTicks = 55;  // the BIOS clock ticks 18.2 times a second: 3 s
+  int msg = c.new_label(), again = c.new_label();
 
-  c.op({0xB4, 0x09});          // mov ah, 09h    DOS: write the text at DS:DX up to '$'
-  c.with_address(0xBA, msg);   // mov dx, msg
-  c.op({0xCD, 0x21});          // int 21h
-  c.op({0xFB});                // sti            let the timer's tick end HLT
-  c.op({0xB4, 0x00});          // mov ah, 00h    BIOS: ticks since midnight in CX:DX
-  c.op({0xCD, 0x1A});          // int 1Ah
-  c.op({0x89, 0xD3});          // mov bx, dx     the low word at the start
-  c.here(again);               // again:
-  c.op({0xF4});                // hlt            idle until the next interrupt
-  c.op({0xB4, 0x01});          // mov ah, 01h    BIOS: a key waiting? (ZF clear if so)
-  c.op({0xCD, 0x16});          // int 16h
-  c.jump(0x75, key);           // jnz key
-  c.op({0xB4, 0x00});          // mov ah, 00h    the ticks again
-  c.op({0xCD, 0x1A});          // int 1Ah
-  c.op({0x89, 0xD0});          // mov ax, dx
-  c.op({0x29, 0xD8});          // sub ax, bx     ticks gone by (the low word wraps harmlessly)
-  c.op({0x3D, kTicks, 0x00});  // cmp ax, 55
-  c.jump(0x72, again);         // jb again
-  c.jump(0xEB, done);          // jmp done
-  c.here(key);                 // key:
-  c.op({0xB4, 0x00});          // mov ah, 00h    BIOS: take the key, so that none is left over
-  c.op({0xCD, 0x16});          // int 16h
-  c.here(done);                // done:
-  c.op({0xB8, 0x21, 0x4C});    // mov ax, 4C21h  DOS: end with errorlevel 33
-  c.op({0xCD, 0x21});          // int 21h
-  c.here(msg);                 // msg:
+  c.op({0xB4, 0x09});         // mov ah, 09h    DOS: write the text at DS:DX up to '$'
+  c.with_address(0xBA, msg);  // mov dx, msg
+  c.op({0xCD, 0x21});         // int 21h
+  c.op({0xFB});               // sti            let the timer's tick end HLT
+  c.here(again);              // again:
+  c.op({0xF4});               // hlt            idle until the next interrupt, not spinning
+  c.op({0xB4, 0x01});         // mov ah, 01h    BIOS: a key waiting? (ZF clear if so)
+  c.op({0xCD, 0x16});         // int 16h
+  c.jump(0x74, again);        // jz again
+  c.op({0xB4, 0x00});         // mov ah, 00h    BIOS: take the key, so that none is left over
+  c.op({0xCD, 0x16});         // int 16h
+  c.op({0xB4, 0x02});         // mov ah, 02h    DOS: write DL, the line's end
+  c.op({0xB2, 0x0D});         // mov dl, 0Dh
+  c.op({0xCD, 0x21});         // int 21h
+  c.op({0xB2, 0x0A});         // mov dl, 0Ah
+  c.op({0xCD, 0x21});         // int 21h
+  c.op({0xB8, 0x21, 0x4C});   // mov ax, 4C21h  DOS: end with errorlevel 33
+  c.op({0xCD, 0x21});         // int 21h
+  c.here(msg);                // msg:
   for (char ch : message) c.code.push_back(static_cast<uint8_t>(ch));
 
   return c.finish();

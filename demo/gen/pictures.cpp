@@ -255,6 +255,12 @@ void fondo_aurora(const std::string& path) {
   save(path, c, p);
 }
 
+}  // namespace
+
+void save_vga16(const std::string& path, const Canvas& c) { save(path, c, kVga16); }
+
+namespace {
+
 void titulo16(Canvas& c, const std::string& s, uint8_t fg, uint8_t shadow) {
   int x = (c.w - Canvas::text_width(s, 4)) / 2;
   c.text(x + 3, 13, s, shadow, 4);

@@ -55,6 +55,9 @@ void machine_console_output(const std::string& utf8);
 // The window's place and size on the desktop, for a child with a window of its own to open
 // over it; false headless or where the host cannot tell.
 bool machine_window_area(int& x, int& y, int& w, int& h);
+// While a child runs in a window: the windows of its own that its session (the child, which leads
+// it) opens are placed in the middle of ours and raised, each once; 0 when it has ended.
+void machine_child_windows(int session);
 // The host asked the program to end (window closed, SIGTERM): asked while a child runs, so that
 // the child is ended; the program itself sees the request at its next wait.
 bool machine_end_requested();

@@ -95,10 +95,12 @@ int child_run(HostChild child, int* err) {
       machine_input_poll();
     else if (window)
       machine_pass_time(10);
+    if (window) machine_child_windows(static_cast<int>(look.child));
     while (!kbd_empty()) look.send += term.key(kbd_pop());
     return 0;
   };
   const int status = host_run(std::move(child), watch, err);
+  if (window) machine_child_windows(0);
   if (status < 0) return -1;
   copy.end();
   if (window)

@@ -69,6 +69,10 @@ class Backend {
     return false;
   }
 
+  // A child runs in session `session` (its pid; 0: it has ended), asked at each look while it
+  // runs: a window puts the windows the child opens in its middle and raises them, each once.
+  virtual void child_windows(int session) { (void)session; }
+
   virtual void shutdown() {}
 };
 

@@ -196,6 +196,10 @@ bool machine_window_area(int& x, int& y, int& w, int& h) {
   return g_booted && g_backend && g_backend->window_area(x, y, w, h);
 }
 
+void machine_child_windows(int session) {
+  if (g_booted && g_backend) g_backend->child_windows(session);
+}
+
 void signals_deliver() {
   for (unsigned n = signals_take(); n > 0; --n) door::request_quit();
 }

@@ -240,6 +240,7 @@ int run_on_terminal(HostChild child, const HostWatch& watch, int* err) {
     }
     if (!waits && Clock::now() - active >= settle) waits = child_waits_for_input(pid, terminal);
     HostLook look;
+    look.child = pid;
     look.waits = waits;
     const int sig = watch.look_terminal ? watch.look_terminal(look) : 0;
     if (sig && !signalled) {

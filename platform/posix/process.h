@@ -47,6 +47,7 @@ int host_wait(pid_t pid);
 
 // What a look at a child on a terminal of its own is told, and what it sends the terminal.
 struct HostLook {
+  pid_t child = 0;  // the child, the leader of its session
   // Every process of the child's session asleep, one of them reading the terminal, and the
   // terminal quiet (nothing written either way) for settle_ms: the child waits for its input.
   bool waits = false;

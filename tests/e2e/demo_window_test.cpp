@@ -73,10 +73,17 @@ TEST(DemoCd, ProgramsRunAndInstallInAWindow) {
   EXPECT_EQ(read_file(c / "UTIL/CALENDA/CALENDA"), read_file(kDemo + "/UTILES/CALENDA/CALENDA"));
 }
 
-// The demo's DOS program, HOLA.COM, through the runner zumbel picks when DOSBox is installed.
-TEST(DemoCd, TheDosProgramRunsInDosboxAndTheCatalogComesBack) {
-  for (const char* p : {"xvfb-run", "dosbox"})
+// The demo's DOS program, HOLA.COM, through the runner zumbel picks when DOSBox is installed,
+// with and without a window manager: DOSBox's window opens in the middle of zumbel's and on
+// top, with the keyboard (the key typed reaches HOLA.COM without a click), and the catalog
+// comes back when it ends.
+class DemoCdDosbox : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DemoCdDosbox, TheDosProgramRunsInDosboxOverTheWindowAndTheCatalogComesBack) {
+  for (const char* p : {"xvfb-run", "dosbox", "xdotool", "xwininfo", "xprop"})
     if (!have(p)) GTEST_SKIP() << "no " << p << ": DOS programs run in DOSBox under an X server";
+  const bool wm = GetParam();
+  if (wm && !have("openbox")) GTEST_SKIP() << "no openbox";
   TempDir c, work;
   write_file(c / "Zumbel.CFG", options_file(0));
   std::string script = "wait 300\n";
@@ -84,15 +91,48 @@ TEST(DemoCd, TheDosProgramRunsInDosboxAndTheCatalogComesBack) {
   script += "key alt+1\nkey alt+f1\nkey alt+e\nkey enter\nwait 300\nscreenshot " +
             (work / "back.png") + "\nkey alt+s\n";
   write_file(work / "s.script", script);
-  // DOSBox keeps its configuration under HOME; sound is not what this shows.
-  std::string cmd = "cd " + kDemo + " && HOME=" + work.path() +
-                    " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfb_run() +
-                    ZUMBEL_BINARY + " --drive C=" + c.path() + " --script " + (work / "s.script") +
-                    " -NO_SND > " + (work / "out") + " 2>&1";
-  int rc = std::system(cmd.c_str());
+  // DOSBox keeps its configuration under HOME; sound is not what this shows. The place of a
+  // window on the screen is xwininfo's (its frame's, under a window manager).
+  write_file(work / "case.sh",
+             std::string(wm ? "openbox > /dev/null 2>&1 & sleep 1\n" : "") +
+                 "fail() { echo \"$*\" >> " + (work / "failed") +
+                 "; }\n"
+                 "place() { xwininfo -id $1 | awk '/Absolute upper-left X/ {x = $4}\n"
+                 "  /Absolute upper-left Y/ {y = $4} /Width/ {w = $2} /Height/ {h = $2}\n"
+                 "  END {print x + int(w / 2), y + int(h / 2)}'; }\n"
+                 "cd " +
+                 kDemo + "\nHOME=" + work.path() +
+                 " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + ZUMBEL_BINARY +
+                 " --drive C=" + c.path() + " --script " + (work / "s.script") + " -NO_SND > " +
+                 (work / "out") +
+                 " 2>&1 &\n"
+                 "PID=$!\n"
+                 "for i in $(seq 300); do\n"
+                 "  D=$(xdotool search --onlyvisible --class dosbox 2>/dev/null | tail -1)\n"
+                 "  [ -n \"$D\" ] && break; sleep 0.1\n"
+                 "done\n"
+                 "[ -n \"$D\" ] || fail 'no DOSBox window'\n"
+                 "sleep 1.5\n"
+                 "Z=$(xdotool search --onlyvisible --name '^zumbel$' | tail -1)\n"
+                 "set -- $(place $Z) $(place $D)\n"
+                 "[ $((${1} - ${3})) -le 24 ] && [ $((${3} - ${1})) -le 24 ] &&\n"
+                 "  [ $((${2} - ${4})) -le 24 ] && [ $((${4} - ${2})) -le 24 ] ||\n"
+                 "  fail \"DOSBox's middle at $3,$4, zumbel's at $1,$2\"\n" +
+                 (wm ? "A=$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\n"
+                       "[ $((A)) -eq $D ] || fail \"the active window is $A, not DOSBox's $D\"\n"
+                     : "[ $(xdotool getwindowfocus) -eq $D ] || fail 'DOSBox has not the keys'\n") +
+                 "while xdotool getwindowname $D > /dev/null 2>&1; do\n"
+                 "  xdotool key space; sleep 1\n"
+                 "done\n"
+                 "( sleep 60; kill -9 $PID 2> /dev/null ) & WATCH=$!\n"
+                 "wait $PID; echo $? > " +
+                 (work / "status") + "; kill $WATCH 2> /dev/null\n");
+  std::string cmd = e2e::xvfb_run("1366x768x24") + "bash " + (work / "case.sh") + " > " +
+                    (work / "log") + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(work / "log");
   const std::string out = read_file(work / "out");
-  ASSERT_TRUE(WIFEXITED(rc)) << out;
-  EXPECT_EQ(WEXITSTATUS(rc), 0) << out;
+  EXPECT_EQ(read_file(work / "failed"), "") << read_file(work / "log") << out;
+  EXPECT_EQ(read_file(work / "status"), "0\n") << out;
   const size_t ran = out.find("EJECUTANDO PROGRAMA: [E:\\DEMOS\\HOLA\\HOLA.*]");
   ASSERT_NE(ran, std::string::npos) << out;
   EXPECT_NE(out.find("Regresando a ZUMBEL...", ran), std::string::npos) << out;
@@ -102,6 +142,11 @@ TEST(DemoCd, TheDosProgramRunsInDosboxAndTheCatalogComesBack) {
   ASSERT_TRUE(e2e::read_screenshot(work / "back.png", back));
   EXPECT_EQ(back.height, 480);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DemoCdDosbox, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "UnderAWindowManager" : "WithoutAWindowManager";
+                         });
 
 // "Ver Imagen" on the demo's programs in a window: a 16-colour picture (Laberinto, row 4) and a
 // 256-colour one (Ajedrez, row 3), each closed by a key, the main screen back as it was.

@@ -61,7 +61,7 @@ TEST(DemoCd, IsLaidOutAsTheSystemExpects) {
 
 // Every category of both lists opens on a catalog of its own: entries of that list (the
 // Windows flag) and of that category (the program type), so that no icon shows the notice of a
-// catalog that cannot be opened.
+// catalog that cannot be opened; and on each, "Ver Imagen" has a picture to show.
 TEST(DemoCd, EveryCategoryOfBothListsHoldsPrograms) {
   for (char list : {'D', 'W'})
     for (int n = 1; n <= 15; ++n) {
@@ -71,10 +71,13 @@ TEST(DemoCd, EveryCategoryOfBothListsHoldsPrograms) {
       ASSERT_TRUE(fs::exists(dat)) << name;
       const std::vector<CD_FILE> all = records(dat);
       EXPECT_GE(all.size(), 1u) << name;
+      int pictures = 0;
       for (const CD_FILE& r : all) {
+        pictures += r.Typo.T_Dibujo;
         EXPECT_EQ(r.Typo.DOS_WINDOWS, list == 'W') << name << ": " << r.Nombre;
         EXPECT_EQ(r.Typo.Tipo_de_Programa, n) << name << ": " << r.Nombre;
       }
+      EXPECT_GE(pictures, 1) << name << ": no program with a picture";
     }
 }
 

@@ -70,10 +70,12 @@ class DosboxRunner : public ::testing::Test {
     return "";
   }
 
-  // The runner under its own Xvfb, as zumbel would start it with that display.
+  // The runner under its own Xvfb, as zumbel would start it with that display; with typed, a
+  // key typed into DOSBox's window every second from typed seconds after it opened, for a
+  // program that waits for one.
   cdtest::DosRun run_in_x(const std::string& program, const std::vector<std::string>& args,
                           const fs::path& cwd, const std::string& zumbel_cwd,
-                          const std::map<std::string, std::string>& drives) {
+                          const std::map<std::string, std::string>& drives, int typed = -1) {
     cdtest::DosChild c;
     c.file = on_path("xvfb-run");
     c.arg0 = "xvfb-run";
@@ -82,7 +84,22 @@ class DosboxRunner : public ::testing::Test {
     static int calls = 0;
     c.args = {"-a", "-n", std::to_string(100 + ::getpid() % 5000 + 11 * calls++), "-s",
               // No reset when the last client leaves: DOSBox opens the display more than once.
-              "-screen 0 1024x768x24 -noreset", kRunner.string(), program};
+              "-screen 0 1024x768x24 -noreset"};
+    if (typed >= 0)
+      c.args.insert(c.args.end(),
+                    {"sh", "-c",
+                     "( for i in $(seq 200); do\n"
+                     "    w=$(xdotool search --onlyvisible --class dosbox 2>/dev/null | tail -1)\n"
+                     "    [ -n \"$w\" ] && break; sleep 0.1\n"
+                     "  done\n"
+                     "  sleep " +
+                         std::to_string(typed) +
+                         "\n"
+                         "  while [ -n \"$w\" ] && xdotool windowfocus \"$w\" 2>/dev/null; do\n"
+                         "    xdotool key space; sleep 1; done ) &\n"
+                         "exec \"$@\"",
+                     "sh"});
+    c.args.insert(c.args.end(), {kRunner.string(), program});
     c.args.insert(c.args.end(), args.begin(), args.end());
     c.cwd = cwd.string();
     c.vars = drives;
@@ -113,16 +130,18 @@ class DosboxRunner : public ::testing::Test {
 TEST_F(DosboxRunner, RunsTheDemoCdsHolaComToItsErrorlevel) {
   for (const std::string& why : {need_dosbox(), need_display()})
     if (!why.empty()) GTEST_SKIP() << why;
+  if (on_path("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
   fs::create_directories(tmp.dir / "C");
   auto start = std::chrono::steady_clock::now();
   auto r =
       run_in_x((kCd / "DEMOS/HOLA/HOLA.COM").string(), {}, kCd / "DEMOS/HOLA", "E:\\DEMOS\\HOLA",
                {{"ZUMBEL_DRIVE_E", kCd.string()},
                 {"ZUMBEL_DRIVE_C", (tmp.dir / "C").string()},
-                {"ZUMBEL_DRIVE_Z", (fs::path(ZUMBEL_TOOL_DIR) / "drive-z").string()}});
+                {"ZUMBEL_DRIVE_Z", (fs::path(ZUMBEL_TOOL_DIR) / "drive-z").string()}},
+               3);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(r.status, 33) << r.out << r.err;
-  EXPECT_GE(secs, 2.5);  // it waits about three seconds with no key pressed
+  EXPECT_GE(secs, 3);    // it waits for the key, typed 3 s after the window opened
   EXPECT_EQ(r.out, "");  // DOSBox's chatter stays off the console
   EXPECT_TRUE(entries(tmpdir).empty());
 }

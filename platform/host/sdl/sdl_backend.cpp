@@ -18,6 +18,7 @@
 
 #include "platform/devices/vga/snapshot.h"
 #include "platform/host/door.h"
+#include "platform/host/sdl/child_windows.h"
 #include "platform/host/sdl/render_choice.h"
 #include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/sdl_keys.h"
@@ -87,6 +88,8 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  void child_windows(int session) override;
+
   void shutdown() override {
     audio_.close();  // its opening thread first, which may still be starting SDL's audio
     pads_.close();
@@ -139,6 +142,9 @@ class SdlBackend final : public Backend {
   SDL_Texture* sharp_picture(int prescale);
 
   SDL_Window* window_ = nullptr;
+  ChildWindows children_;
+  uint64_t next_child_look_us_ = 0;
+  bool child_took_keyboard_ = false;  // the full screen's keyboard grab, let go for a child
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* prescaled_ = nullptr;  // the picture at a whole multiple, for a fractional scale
@@ -257,6 +263,31 @@ void SdlBackend::close_window() {
   window_ = nullptr;
   if (video_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_up_ = false;
+}
+
+// The child's windows over ours, looked for ten times a second while it runs (on X11 only: the
+// children's windows are X windows). A full screen's keyboard grab is let go once the child
+// shows one, so that what is typed reaches it, and taken back when it ends.
+void SdlBackend::child_windows(int session) {
+  if (session == 0) {
+    children_.forget();
+    next_child_look_us_ = 0;
+    if (child_took_keyboard_ && window_ && !display_lost())
+      SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+    child_took_keyboard_ = false;
+    return;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!window_ || display_lost() || !driver || std::strcmp(driver, "x11") != 0) return;
+  const uint64_t now = now_us();
+  if (now < next_child_look_us_) return;
+  next_child_look_us_ = now + 100000;
+  ScreenArea over;
+  if (!window_area(over.x, over.y, over.w, over.h)) return;
+  if (children_.look(session, over) > 0 && SDL_GetWindowKeyboardGrab(window_)) {
+    SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+    child_took_keyboard_ = true;
+  }
 }
 
 // Sleeps on the event queue in whole milliseconds and the last part in a short sleep, taking
