@@ -19,8 +19,10 @@ struct ChildWindows::Connection {
   Window root = 0;
   Atom client_list = 0, wm_check = 0, active = 0, pid = 0, frame = 0;
   bool lost = false;  // the server went away: Xlib refuses every further request
+  // Closed also once lost: Xlib sends nothing on a connection its exit handler gave up, and
+  // frees the display's memory and its descriptor.
   ~Connection() {
-    if (display && !lost) XCloseDisplay(display);
+    if (display) XCloseDisplay(display);
   }
 };
 
