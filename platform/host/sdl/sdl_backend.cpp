@@ -24,6 +24,7 @@
 #include "platform/host/sdl/sdl_keys.h"
 #include "platform/host/sdl/sdl_pad.h"
 #include "platform/host/sdl/x11_errors.h"
+#include "platform/host/short_clicks.h"
 #include "platform/host/wheel.h"
 #include "platform/host/window_fit.h"
 
@@ -32,7 +33,6 @@ namespace {
 
 namespace door = pc::door;
 using Clock = std::chrono::steady_clock;
-constexpr uint64_t kShortestPressUs = 20000;
 
 class SdlBackend final : public Backend {
  public:
@@ -61,7 +61,8 @@ class SdlBackend final : public Backend {
     }
     release_held_clicks();
     start_pads();
-    t_us = std::min({t_us, next_release_us(), pads_.next_due_us(), pads_.next_poll_us(now_us())});
+    t_us =
+        std::min({t_us, clicks_.next_due_us(), pads_.next_due_us(), pads_.next_poll_us(now_us())});
     const uint64_t now = now_us();
     const uint64_t left_us = t_us > now ? t_us - now : 0;
     SDL_Event ev;
@@ -108,12 +109,6 @@ class SdlBackend final : public Backend {
       handle(ev);
   }
   // When the next click held back for the program ends (never, when none is).
-  uint64_t next_release_us() const {
-    uint64_t t = UINT64_MAX;
-    for (uint8_t bit : {door::kLeft, door::kRight})
-      if (held_release_ & bit) t = std::min(t, pressed_at_us_[bit] + kShortestPressUs);
-    return t;
-  }
   // The window or its display went away: the program is asked to leave, as by a close, and
   // the backend stops talking to the display.
   bool display_lost() {
@@ -153,13 +148,11 @@ class SdlBackend final : public Backend {
   pc::Snapshot snap_;
   std::vector<uint32_t> argb_;
   SDL_Rect shown_{0, 0, pc::kScreenW, pc::kScreenH};  // the picture's part of the texture
-  uint8_t buttons_ = 0;
+  ShortClicks clicks_;
   bool repeating_ = false;  // the last key down was the host's repeat
   bool lost_ = false;       // the window or its display is gone
   SdlAudio audio_;
   SdlPads pads_;
-  uint8_t held_release_ = 0;     // releases of presses too short for the program to see
-  uint64_t pressed_at_us_[3]{};  // when each button went down
   bool video_up_ = false;
   bool pads_started_ = false;
 };
@@ -348,18 +341,9 @@ void SdlBackend::sound_wait(uint64_t t_us) {
   if (!audio_.playing()) audio_.pull_without_device(now_us());
 }
 
-// The program sees the mouse only when it polls, and may look only now and then (a pointer
-// animation between looks): a click is held down long enough to be seen, as the script holds
-// its clicks from one delivery point to the next.
+// A short click let go once the program has had 20 ms to see it (short_clicks.h).
 void SdlBackend::release_held_clicks() {
-  if (!held_release_) return;
-  uint64_t now = now_us();
-  for (uint8_t bit : {door::kLeft, door::kRight}) {
-    if (!(held_release_ & bit) || now < pressed_at_us_[bit] + kShortestPressUs) continue;
-    held_release_ = static_cast<uint8_t>(held_release_ & ~bit);
-    buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
-    door::pointer_buttons(buttons_);
-  }
+  if (clicks_.release_due(now_us())) door::pointer_buttons(clicks_.buttons());
 }
 
 // The first close leads the program out through its own shutdown; a second one ends it at once.
@@ -428,19 +412,13 @@ void SdlBackend::handle(const SDL_Event& ev) {
       if (!bit) break;
       // A press on the bars around the picture is no click; a release anywhere ends one.
       if (ev.type == SDL_MOUSEBUTTONDOWN && !on_picture(ev.button.x, ev.button.y)) break;
-      if (ev.type == SDL_MOUSEBUTTONUP && !(buttons_ & bit)) break;
+      if (ev.type == SDL_MOUSEBUTTONUP && !(clicks_.buttons() & bit)) break;
       mouse_moved(ev.button.x, ev.button.y);
-      if (ev.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_ = static_cast<uint8_t>(buttons_ | bit);
-        held_release_ = static_cast<uint8_t>(held_release_ & ~bit);
-        pressed_at_us_[bit] = now_us();
-      } else if (now_us() < pressed_at_us_[bit] + kShortestPressUs) {
-        held_release_ = static_cast<uint8_t>(held_release_ | bit);
+      if (ev.type == SDL_MOUSEBUTTONDOWN)
+        clicks_.press(bit, now_us());
+      else if (!clicks_.release(bit, now_us()))
         break;
-      } else {
-        buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
-      }
-      door::pointer_buttons(buttons_);
+      door::pointer_buttons(clicks_.buttons());
       break;
     }
     default: pads_.handle(ev, now_us()); break;

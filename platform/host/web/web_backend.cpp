@@ -14,6 +14,7 @@
 
 #include "platform/devices/vga/snapshot.h"
 #include "platform/host/door.h"
+#include "platform/host/short_clicks.h"
 #include "platform/host/web/web_keys.h"
 #include "platform/host/web/web_page.h"
 #include "platform/host/wheel.h"
@@ -23,7 +24,6 @@ namespace host {
 namespace {
 
 namespace door = pc::door;
-constexpr uint64_t kShortestPressUs = 20000;
 // The most sound made at once: after a long stop (a hidden tab) the rest is time taken alone.
 constexpr uint64_t kMostAudioUs = 250000;
 
@@ -48,7 +48,7 @@ class WebBackend final : public Backend {
     if (!polling_) polling_ = true, polls_since_us_ = now;
     last_poll_us_ = now;
     release_held_clicks();
-    t_us = std::min(t_us, next_release_us());
+    t_us = std::min(t_us, clicks_.next_due_us());
     const uint64_t left = t_us > now ? t_us - now : 0;
     // Up to a second: the page's events wake it at once, and nothing else comes unasked (no
     // signals, no game controllers here).
@@ -164,37 +164,17 @@ class WebBackend final : public Backend {
     door::pointer_move(x, y);
     const uint64_t now = now_us();
     for (uint8_t bit : {door::kLeft, door::kRight}) {
-      const bool was = buttons_ & bit, is = held & bit;
-      if (is && !was) {
-        buttons_ = static_cast<uint8_t>(buttons_ | bit);
-        held_release_ = static_cast<uint8_t>(held_release_ & ~bit);
-        pressed_at_us_[bit] = now;
-      } else if (!is && was) {
-        if (now < pressed_at_us_[bit] + kShortestPressUs)
-          held_release_ = static_cast<uint8_t>(held_release_ | bit);
-        else
-          buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
-      }
+      const bool was = clicks_.buttons() & bit, is = held & bit;
+      if (is && !was)
+        clicks_.press(bit, now);
+      else if (!is && was)
+        clicks_.release(bit, now);
     }
-    door::pointer_buttons(buttons_);
-  }
-
-  uint64_t next_release_us() const {
-    uint64_t t = UINT64_MAX;
-    for (uint8_t bit : {door::kLeft, door::kRight})
-      if (held_release_ & bit) t = std::min(t, pressed_at_us_[bit] + kShortestPressUs);
-    return t;
+    door::pointer_buttons(clicks_.buttons());
   }
 
   void release_held_clicks() {
-    if (!held_release_) return;
-    const uint64_t now = now_us();
-    for (uint8_t bit : {door::kLeft, door::kRight}) {
-      if (!(held_release_ & bit) || now < pressed_at_us_[bit] + kShortestPressUs) continue;
-      held_release_ = static_cast<uint8_t>(held_release_ & ~bit);
-      buttons_ = static_cast<uint8_t>(buttons_ & ~bit);
-      door::pointer_buttons(buttons_);
-    }
+    if (clicks_.release_due(now_us())) door::pointer_buttons(clicks_.buttons());
   }
 
   // Each notch as a key of the screen under the pointer (wheel.h), a few at most.
@@ -227,9 +207,7 @@ class WebBackend final : public Backend {
   std::vector<float> samples_;
   int rate_ = 0;
   uint64_t pulled_ = 0;  // output samples on the page's clock taken so far
-  uint8_t buttons_ = 0;
-  uint8_t held_release_ = 0;
-  uint64_t pressed_at_us_[3]{};
+  ShortClicks clicks_;
   bool polling_ = false;
   uint64_t polls_since_us_ = 0, last_poll_us_ = 0;
 };
