@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 #include "platform/bios/interrupts.h"
+#include "platform/devices/fresh_memory.h"
 
 namespace pc {
 namespace {
 
+// A block's bytes are fresh pages, zero without being written: a block costs the host only the
+// pages the program goes on to use.
 struct Block {
   bool used = false;
-  std::vector<uint8_t> data;
+  FreshMemory data;
   uint32_t kb = 0;
 };
 Block g_blocks[kXmsHandles + 1];  // handles 1..kXmsHandles
@@ -100,9 +103,11 @@ void entry(REGS& r, SREGS& s) {
       if (kb > free_kb()) return fail(r, kXmsOutOfMemory);
       for (int h = 1; h <= kXmsHandles; ++h) {
         if (g_blocks[h].used) continue;
+        FreshMemory bytes(static_cast<size_t>(kb) * 1024);
+        if (!bytes.data()) return fail(r, kXmsOutOfMemory);
         g_blocks[h].used = true;
         g_blocks[h].kb = kb;
-        g_blocks[h].data.assign(static_cast<size_t>(kb) * 1024, 0);
+        g_blocks[h].data = std::move(bytes);
         r.x.ax = 1;
         r.x.dx = static_cast<uint16_t>(h);
         return;

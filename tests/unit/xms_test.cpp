@@ -1,8 +1,11 @@
 // The extended-memory client over the emulated XMS driver: error texts, no driver, allocation,
 // and data parked and brought back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/ZUMBEL.h"
 #include "platform/dos/cp850.h"
@@ -175,6 +178,34 @@ TEST_F(Xms, DataGoesOutAndComesBackAndTheStructureIsKept) {
   EXPECT_EQ(+bank.lError, 0);
   FreeXms(&bank);  // the handle is gone now: the driver refuses it
   EXPECT_STREQ(bank.cError, "Handle no válido."_cp);
+}
+
+// The host's memory resident in this process, in KB.
+long resident_kb() {
+  long pages = 0, resident = 0;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return -1;
+  const bool ok = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(f);
+  return ok ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// The program parks its lists in a block of megabytes and uses a little of it: the host spends
+// memory only on what is written.
+TEST_F(Xms, ALargeBlockCostsTheHostOnlyWhatIsWritten) {
+  boot(16384);
+  InitXms(&bank);
+  const long before = resident_kb();
+  ASSERT_GT(before, 0);
+  AllocXms(16000, &bank);
+  ASSERT_EQ(+bank.lError, 0);
+  std::vector<char> window(4096, 'x');
+  SetConPntr(window.data(), &bank);
+  bank.ThisXMSBlock.Len = 4096;
+  Move2Xms(&bank);
+  ASSERT_EQ(+bank.lError, 0);
+  EXPECT_LT(resident_kb() - before, 2048);
+  FreeXms(&bank);
 }
 
 }  // namespace

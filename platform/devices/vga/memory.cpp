@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/devices/fresh_memory.h"
 #include "platform/devices/vga/private/vga_internal.h"
 #include "platform/devices/vga/vga.h"
 
@@ -20,8 +21,10 @@ constexpr size_t kPlanesAt = kSvgaBytes;
 constexpr size_t kScratchAt = kPlanesAt + kPlanes * kPlaneBytes;
 constexpr size_t kTotalBytes = kScratchAt + kBankSize;
 
-// Held to the process's end. Fresh from the system (calloc of a block this size maps new pages),
-// so that power-on touches none: a page is faulted in when it is first drawn on.
+// Held to the process's end. Fresh from the system, so that power-on touches none: the
+// SuperVGA banks are made present when the mode is first set (a 640 x 480 picture fills all
+// but one of their pages), the planes' pages when first drawn on.
+FreshMemory* g_block = nullptr;
 uint8_t* g_memory = nullptr;
 uint8_t* g_window = nullptr;  // what A000h:0000 is now
 
@@ -35,7 +38,8 @@ int g_window_plane = -1;
 
 void vmem_power_on() {
   if (!g_memory) {
-    g_memory = static_cast<uint8_t*>(std::calloc(kTotalBytes, 1));
+    g_block = new FreshMemory(kTotalBytes);
+    g_memory = g_block->data();
     if (!g_memory) std::abort();
   } else {
     std::memset(g_memory, 0, kTotalBytes);
@@ -48,7 +52,10 @@ uint8_t* vmem_svga() { return g_memory; }
 uint8_t* vmem_plane(int p) { return g_memory + kPlanesAt + static_cast<size_t>(p) * kPlaneBytes; }
 uint8_t* vmem_window() { return g_window; }
 
-void vmem_clear_svga() { std::memset(g_memory, 0, kSvgaBytes); }
+void vmem_clear_svga() {
+  g_block->populate(0, kSvgaBytes);
+  std::memset(g_memory, 0, kSvgaBytes);
+}
 
 void vmem_clear_planes() {
   g_pending = 0;
