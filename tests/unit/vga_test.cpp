@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "platform/bios/dos.h"
 #include "platform/devices/vga/private/vga_internal.h"
@@ -289,6 +290,49 @@ TEST_F(Vga, ChangesMadeThroughTheWindowAreFound) {
   EXPECT_TRUE(pc::vga_check_changes());
   EXPECT_NE(pc::vga_generation(), g);
   EXPECT_FALSE(pc::vga_check_changes());
+}
+
+// Whatever the change: a byte at either end of the picture, a byte put back as it was, two
+// stretches swapped (same bytes, other places), in the 256-colour mode and in the planes.
+TEST_F(Vga, EveryKindOfChangeIsFound) {
+  struct Case {
+    int mode;
+    const char* what;
+    void (*change)(uint8_t* fb);
+  } cases[] = {{pc::kModeSvga640x480x256, "first byte", [](uint8_t* fb) { fb[0] ^= 0x80; }},
+               {pc::kModeSvga640x480x256, "last byte", [](uint8_t* fb) { fb[640 * 480 - 1] = 7; }},
+               {pc::kModeSvga640x480x256, "two words swapped",
+                [](uint8_t* fb) {
+                  for (int i = 0; i < 8; ++i) std::swap(fb[1000 + i], fb[1032 + i]);
+                }},
+               {pc::kModeSvga640x480x256, "two bytes swapped in a word",
+                [](uint8_t* fb) { std::swap(fb[5000], fb[5001]); }},
+               {pc::kModeVga640x480x16, "a plane's byte", [](uint8_t*) {
+                  pc::vga_set_map_mask(0x08);
+                  window(38399)[0] = 0x55;
+                }}};
+  for (const Case& k : cases) {
+    pc::vga_set_mode(k.mode);
+    uint8_t* fb = pc::vga_framebuffer();
+    for (int i = 0; i < 640 * 480; ++i) fb[i] = static_cast<uint8_t>(i * 7 + i / 640);
+    fb[5000] = 1, fb[5001] = 2;
+    pc::vga_check_changes();
+    ASSERT_FALSE(pc::vga_check_changes()) << k.what;
+    k.change(fb);
+    EXPECT_TRUE(pc::vga_check_changes()) << k.what;
+    EXPECT_FALSE(pc::vga_check_changes()) << k.what;
+  }
+  // A change undone between two looks is none; undone after a look, it is one again.
+  pc::vga_set_mode(pc::kModeSvga640x480x256);
+  uint8_t* fb = pc::vga_framebuffer();
+  pc::vga_check_changes();
+  fb[70000] = 9;
+  fb[70000] = 0;
+  EXPECT_FALSE(pc::vga_check_changes());
+  fb[70000] = 9;
+  EXPECT_TRUE(pc::vga_check_changes());
+  fb[70000] = 0;
+  EXPECT_TRUE(pc::vga_check_changes());
 }
 
 }  // namespace

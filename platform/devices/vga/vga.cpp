@@ -20,8 +20,15 @@ uint8_t g_map_mask = 0x0F;
 uint8_t g_dac[256 * 3];
 uint32_t g_generation = 0;
 
-// What the display showed at the last look, to find changes made through the window.
-std::vector<uint8_t> g_seen;
+// What the display showed at the last look, to find changes made through the window: a digest
+// of the picture's bytes, not a copy, so a look reads the picture once and the host keeps no
+// second 300 KB of it (the copy's first pages were a tenth of the start-up).
+struct Digest {
+  uint64_t lane[4];
+  size_t bytes;
+  bool operator==(const Digest&) const = default;
+};
+Digest g_seen{};
 int g_seen_mode = -1;
 uint32_t g_seen_text = 0;
 uint64_t g_frame = 0;
@@ -31,6 +38,24 @@ uint32_t g_shown_generation = 0;
 constexpr uint8_t kAttribute[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 void* window(uint16_t off) { return vmem_window() + off; }
+
+// Four chains of 8-byte words, each word mixed into its chain as (chain ^ word) * odd: a step is
+// one-to-one in the chain for a given word, so a change to any one word always changes its
+// chain's end; several changes go unseen with a chance of about 2^-64.
+Digest digest(const uint8_t* p, size_t n) {
+  constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+  Digest d{{1, 2, 3, 4}, n};
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, p + i + 8 * k, 8);
+      d.lane[k] = (d.lane[k] ^ w) * kOdd;
+      d.lane[k] ^= d.lane[k] >> 29;
+    }
+  for (; i < n; ++i) d.lane[0] = (d.lane[0] ^ p[i]) * kOdd;
+  return d;
+}
 
 // The 64 colours of the EGA palette: register bits 0-2 are blue, green, red at two thirds,
 // bits 3-5 the same at one third.
@@ -91,7 +116,7 @@ void vga_install() {
   g_mode = kModeText80x25;
   load_default_palette(g_mode);
   place_window();
-  g_seen.clear();
+  g_seen = Digest{};
   g_seen_mode = -1;
   g_frame = vga_frame_number(machine_time_us());
   ++g_generation;
@@ -192,7 +217,7 @@ bool vga_check_changes() {
   bool changed = false;
   if (g_mode != g_seen_mode) {
     g_seen_mode = g_mode;
-    g_seen.clear();
+    g_seen = Digest{};
     changed = true;
   }
   if (g_mode == kModeText80x25) {
@@ -206,8 +231,9 @@ bool vga_check_changes() {
       now = vmem_plane(0);
       n = static_cast<size_t>(kPlanes) * kBankSize;  // the planes lie one after the other
     }
-    if (g_seen.size() != n || std::memcmp(g_seen.data(), now, n) != 0) {
-      g_seen.assign(now, now + n);
+    const Digest d = digest(now, n);
+    if (!(d == g_seen)) {
+      g_seen = d;
       changed = true;
     }
   }
