@@ -1,7 +1,9 @@
-// Decoding the icon sheet in one pass, each pixel routed by its place on the sheet: d, the
+// Decoding the icon sheet in one pass, each row routed by the places on the sheet: d, the
 // column counted from the right edge (1 the rightmost), and a, the row counted from the bottom
 // (1 the lowest).
 #include "video/CD_ICONS.h"
+
+#include <cstring>
 
 #include "LIBS/MAKE_BOT/MAKE_BOT.h"
 #include "platform/bgi/graphics.h"
@@ -56,36 +58,95 @@ struct Destinos {
   int marco[4]{};        // next byte of each pointer frame
 };
 
-// The icon whose cell holds (d, a), or -1. Icon k = 6 * row group + column group; the groups
-// step by 48 from the top right, and cell k spans d from 318 - 48 (k % 6) down by 46 and a from
-// 198 - 48 (k / 6) down by 46. Worked out from the grid instead of trying the eighteen cells in
-// turn for each of the sheet's 64,000 pixels (the same answer: no two cells overlap).
-int Icono_En(int d, int a) {
-  const int od = 318 - d, oa = 198 - a;
-  if (od < 0 || oa < 0 || od % 48 > 46 || oa % 48 > 46) return -1;
-  const int k = 6 * (oa / 48) + od / 48;
-  return od / 48 < 6 && k < kIconos ? k : -1;
+// A stretch of one row, d_min..d_max, that goes to one place: icon k, pointer frame n or
+// piece p (one of the three at most is set, none for pixels that go nowhere).
+struct Tramo {
+  int d_min, d_max;
+  int icono = -1, marco = -1, pieza = -1;
+};
+
+// The icon cells in row a: icon k = 6 * row group + column group; the groups step by 48 from
+// the top right, and cell k spans d from 318 - 48 (k % 6) down by 46 and a from 198 - 48
+// (k / 6) down by 46. No two cells overlap, and a pixel in a cell goes to its icon whatever
+// else lies there; the pointer frames come next and the artwork last.
+int Tramos_De_Fila(int a, Tramo* t) {
+  int n = 0;
+  const int oa = 198 - a;
+  if (oa >= 0 && oa % 48 <= 46)
+    for (int c = 0; c < 6; ++c)
+      if (const int k = 6 * (oa / 48) + c; k < kIconos)
+        t[n++] = {318 - 48 * c - 46, 318 - 48 * c, k};
+  for (int m = 0; m < 4; ++m)
+    if (kMarcos[m].a_min <= a && a <= kMarcos[m].a_max)
+      t[n++] = {kMarcos[m].d_min, kMarcos[m].d_max, -1, m};
+  for (int p = 0; p < 4; ++p)
+    if (kPiezas[p].r.a_min <= a && a <= kPiezas[p].r.a_max)
+      t[n++] = {kPiezas[p].r.d_min, kPiezas[p].r.d_max, -1, -1, p};
+  return n;
 }
 
-void Encamina(int d, int a, uint8_t c, Destinos& siguiente) {
-  if (const int k = Icono_En(d, a); k >= 0) {
-    if (siguiente.icono[k] < kBytesIcono) Icono[k * kBytesIcono + siguiente.icono[k]++] = c;
-    return;
-  }
-  for (int n = 0; n < 4; ++n)
-    if (kMarcos[n].contiene(d, a)) {
-      uint8_t* m = Marco(n);
-      if (raton != 0 && PunteroRaton == 100 && m && siguiente.marco[n] < 400)
-        m[siguiente.marco[n]++] = c;
-      return;
-    }
-  for (const Pieza& p : kPiezas)
-    if (p.r.contiene(d, a)) {
-      putpixel(d + p.x1, a + p.y1, c);
-      if (p.doble) putpixel(d + p.x2, a + p.y2, c);
-      return;
-    }
+// Up to `limite` bytes into a buffer filled in order: those that fit.
+void Llena(uint8_t* destino, int& siguiente, int limite, const uint8_t* bytes, int cuenta) {
+  const int n = siguiente + cuenta <= limite ? cuenta : limite - siguiente;
+  if (n <= 0) return;
+  std::memcpy(destino + siguiente, bytes, static_cast<size_t>(n));
+  siguiente += n;
 }
+
+// No place on the sheet lies further from its right edge than this: a row's pixels beyond it
+// go nowhere and are not kept.
+constexpr int kDMax = 320;
+
+// The pixels of row a read so far, d from its start down to d_fin + 1, sent where their places
+// say; fila holds those of d <= kDMax in the order read (fila[kDMax - d] is pixel d). No two
+// stretches of a row
+// overlap (the cells lie above the frames and the artwork, the frames and the pieces side by
+// side) and no two go to the same place, so each takes its share of the row on its own.
+void Encamina_Fila(const uint8_t* fila, int W, int d_fin, int a, Destinos& siguiente) {
+  Tramo t[kIconos + 8];
+  const int n = Tramos_De_Fila(a, t);
+  for (int i = 0; i < n; ++i) {
+    const int hi = t[i].d_max < W ? t[i].d_max : W;
+    const int lo = t[i].d_min > d_fin + 1 ? t[i].d_min : d_fin + 1;
+    if (lo > hi) continue;
+    const uint8_t* bytes = fila + (kDMax - hi);
+    const int cuenta = hi - lo + 1;
+    if (t[i].icono >= 0) {
+      Llena(Icono + t[i].icono * kBytesIcono, siguiente.icono[t[i].icono], kBytesIcono, bytes,
+            cuenta);
+    } else if (t[i].marco >= 0) {
+      uint8_t* m = Marco(t[i].marco);
+      if (raton != 0 && PunteroRaton == 100 && m)
+        Llena(m, siguiente.marco[t[i].marco], 400, bytes, cuenta);
+    } else {
+      const Pieza& p = kPiezas[t[i].pieza];
+      for (int k = 0; k < cuenta; ++k) {
+        const int d = hi - k;
+        putpixel(d + p.x1, a + p.y1, bytes[k]);
+        if (p.doble) putpixel(d + p.x2, a + p.y2, bytes[k]);
+      }
+    }
+  }
+}
+
+// The sheet's bytes through a block buffer: one call into the file layer per 4 KB, not per byte.
+struct Lector {
+  explicit Lector(dos::FILE* fichero) : f(fichero) {}
+  dos::FILE* f;
+  uint8_t bloque[4096];
+  size_t pos = 0, fin = 0;
+  long antes = 0;  // bytes of the blocks before this one
+  int Byte() {
+    if (pos == fin) {
+      antes += static_cast<long>(fin);
+      fin = dos::fread(bloque, 1, sizeof bloque, f);
+      pos = 0;
+      if (fin == 0) return -1;
+    }
+    return bloque[pos++];
+  }
+  long Dados() const { return antes + static_cast<long>(pos); }
+};
 
 [[noreturn]] void Falla(const char* mensaje, bool cierra) {
   if (cierra)
@@ -127,13 +188,16 @@ void Inicializa_Iconos() {
   const int W = Xmax - Xmin + 1;
   const int H = Ymax - Ymin + 1;
 
-  // A run is cut at the end of its row; a file that ends early leaves the rest unrouted.
+  // A run is cut at the end of its row; a file that ends early leaves the rest unrouted. Each
+  // row is decoded whole, then routed.
   Destinos siguiente;
+  Lector l(f);
+  uint8_t fila[kDMax];
   bool fin = false;
   for (int a = H; a >= 1 && !fin; --a) {
     int d = W;
     while (d >= 1) {
-      const int b = dos::fgetc(f);
+      const int b = l.Byte();
       if (b < 0) {
         fin = true;
         break;
@@ -142,17 +206,23 @@ void Inicializa_Iconos() {
       int valor = b;
       if (b > 0xC0) {
         cuenta = b & 0x3F;
-        valor = dos::fgetc(f);
+        valor = l.Byte();
         if (valor < 0) {
           fin = true;
           break;
         }
       }
-      for (; cuenta > 0 && d >= 1; --cuenta, --d)
-        Encamina(d, a, static_cast<uint8_t>(valor), siguiente);
+      if (cuenta > d) cuenta = d;
+      const int arriba = d < kDMax ? d : kDMax;  // the run's first kept pixel
+      if (arriba > d - cuenta)
+        std::memset(fila + (kDMax - arriba), valor, static_cast<size_t>(arriba - (d - cuenta)));
+      d -= cuenta;
     }
+    Encamina_Fila(fila, W, d, a, siguiente);
   }
 
+  // The block reader has read ahead: the palette follows the last byte it gave out.
+  dos::fseek(f, 128 + l.Dados(), DOS_SEEK_SET);
   dos::fgetc(f);  // palette marker
   uint8_t paleta[768] = {};
   dos::fread(paleta, 1, sizeof paleta, f);

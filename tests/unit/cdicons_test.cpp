@@ -236,6 +236,80 @@ TEST_F(Icons, RunIsCutAtItsRowEndAndRegionsAreFoundOnAnySheetSize) {
   for (int i = 720; i < 768; ++i) EXPECT_EQ(dac[i], static_cast<char>((i & 0xFF) >> 2)) << i;
 }
 
+// Runs of every length that cross the edges of cells, frames and pieces, on a whole sheet and
+// on one cut short in the middle of a row: each pixel of a run lands where a single pixel in its
+// place would, and what the file no longer holds is left as it was.
+TEST_F(Icons, RunsAcrossRegionEdgesGoWhereTheirPixelsBelong) {
+  for (const bool corto : {false, true}) {
+    boot();
+    const int W = 320, H = 200;
+    Hoja h{W, H, {}, {}};
+    std::vector<std::vector<int>> pix(H + 1, std::vector<int>(W + 1, -1));  // [a][d], -1 unread
+    uint32_t semilla = 12345;
+    auto azar = [&semilla](int n) {
+      semilla = semilla * 1103515245u + 12345u;
+      return static_cast<int>((semilla >> 16) % static_cast<uint32_t>(n));
+    };
+    const int corte = 120;  // the short file ends inside row a = corte
+    for (int a = H; a >= 1; --a) {
+      std::vector<uint8_t> fila;
+      for (int d = W; d >= 1;) {
+        const int n = 1 + azar(63);
+        const auto c = static_cast<uint8_t>(azar(256));
+        fila.push_back(static_cast<uint8_t>(0xC0 | n));
+        fila.push_back(c);
+        if (!corto || a > corte || d > 160)
+          for (int i = 0; i < n && d - i >= 1; ++i) pix[a][d - i] = c;
+        d -= n;
+      }
+      if (corto && a == corte) {
+        // Cut after the run that covers d = 160: keep the bytes of the runs written so far.
+        int d = W;
+        size_t bytes = 0;
+        while (d > 160) {
+          d -= fila[bytes] & 0x3F;
+          bytes += 2;
+        }
+        fila.resize(bytes);
+      }
+      h.filas.push_back(fila);
+      if (corto && a == corte) break;
+    }
+    std::string bytes = h.bytes();
+    if (corto) bytes.resize(bytes.size() - 769);  // no palette either
+    write_file(m->cd / "ZUMBEL2.IMG", bytes);
+    PunteroRaton = 100;
+    inicializa_raton_grafico(0, 0, 618, 460);
+    ASSERT_EQ(PunteroRaton, 100);
+    uint8_t* marcos[4] = {P_Raton1, P_Raton2, P_Raton3, P_Raton4};
+    for (uint8_t* p : marcos) std::memset(p, 77, 400);
+    setfillstyle(SOLID_FILL, 5);
+    bar(0, 0, 639, 479);
+    Inicializa_Iconos();
+
+    for (int k = 0; k < 18; ++k) {
+      const Zona z = zona_icono(k);
+      for (int i = 0; i < 2209; ++i) {
+        const int v = pix[z.a2 - i / 47][z.d2 - i % 47];
+        ASSERT_EQ(Icono[k * 2209 + i], v < 0 ? 0 : v) << "icon " << k << " byte " << i << corto;
+      }
+    }
+    for (int f = 0; f < 4; ++f)
+      for (int i = 0; i < 400; ++i) {
+        const int v = pix[kZonaMarco[f].a2 - i / 20][kZonaMarco[f].d2 - i % 20];
+        ASSERT_EQ(marcos[f][i], v < 0 ? 77 : v) << "frame " << f << " byte " << i << corto;
+      }
+    for (const Arte& art : kArte)
+      for (int c = 0; c < art.n; ++c)
+        for (int a = art.z.a1; a <= art.z.a2; ++a)
+          for (int d = art.z.d1; d <= art.z.d2; ++d) {
+            const int v = pix[a][d];
+            ASSERT_EQ(px(d + art.X[c], a + art.Y[c]), v < 0 ? 5 : v)
+                << "piece at " << d << "," << a << corto;
+          }
+  }
+}
+
 TEST_F(Icons, FramesAreDroppedWithoutTheAnimatedPointer) {
   struct Case {
     bool mouse;
