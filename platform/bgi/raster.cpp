@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/bgi/private/kernel.h"
@@ -30,11 +31,32 @@ constexpr uint8_t kPatterns[12][8] = {
 
 bool on_screen(int x, int y) { return x >= 0 && x <= kMaxX && y >= 0 && y <= kMaxY; }
 
-void plot(int x, int y, int color, int mode) {
+void plot(uint8_t* fb, int x, int y, int color, int mode) {
   if (!on_screen(x, y)) return;
-  uint8_t& p = pc::vga_framebuffer()[y * pc::kScreenW + x];
+  uint8_t& p = fb[y * pc::kScreenW + x];
   auto c = static_cast<uint8_t>(color);
   p = mode == 1 ? static_cast<uint8_t>(p ^ c) : c;
+}
+
+void plot(int x, int y, int color, int mode) { plot(pc::vga_framebuffer(), x, y, color, mode); }
+
+// A solid copied line along a row or a column, `across` rows (or columns) thick around it,
+// stored as the pixel walk would store it: the shapes' edges and outlines are mostly these,
+// and a pixel at a time they were a sixth of the start-up.
+void straight_line(uint8_t* fb, int x1, int y1, int x2, int y2, int across, uint8_t c) {
+  if (y1 == y2) {
+    int lo = std::max(std::min(x1, x2), 0), hi = std::min(std::max(x1, x2), kMaxX);
+    if (lo > hi) return;
+    for (int k = -across; k <= across; ++k)
+      if (y1 + k >= 0 && y1 + k <= kMaxY)
+        std::memset(fb + (y1 + k) * pc::kScreenW + lo, c, static_cast<size_t>(hi - lo + 1));
+    return;
+  }
+  int lo = std::max(std::min(y1, y2), 0), hi = std::min(std::max(y1, y2), kMaxY);
+  for (int k = -across; k <= across; ++k) {
+    if (x1 + k < 0 || x1 + k > kMaxX) continue;
+    for (int y = lo; y <= hi; ++y) fb[y * pc::kScreenW + x1 + k] = c;
+  }
 }
 
 // Bresenham from (x1, y1) to (x2, y2), both ends included; fn(x, y, step, x_major).
@@ -84,19 +106,30 @@ uint8_t fetch(int x, int y) {
 
 void stroke_line(int x1, int y1, int x2, int y2) {
   const State& s = state();
+  uint8_t* fb = pc::vga_framebuffer();
+  // A line along a row is x-major and thickened across rows; one along a column (not a single
+  // point, which is x-major) is thickened across columns: the walk's own choice.
+  if ((y1 == y2 || x1 == x2) && s.line_bits == 0xFFFF && s.write_mode != 1) {
+    straight_line(fb, x1, y1, x2, y2, s.thickness == 3 ? 1 : 0, static_cast<uint8_t>(s.color));
+    return;
+  }
   walk_line(x1, y1, x2, y2, [&](int x, int y, int i, bool x_major) {
     if (!(s.line_bits & (0x8000u >> (i & 15)))) return;
     if (s.thickness == 3) {
       for (int k = -1; k <= 1; ++k)
-        x_major ? plot(x, y + k, s.color, s.write_mode) : plot(x + k, y, s.color, s.write_mode);
+        x_major ? plot(fb, x, y + k, s.color, s.write_mode)
+                : plot(fb, x + k, y, s.color, s.write_mode);
     } else {
-      plot(x, y, s.color, s.write_mode);
+      plot(fb, x, y, s.color, s.write_mode);
     }
   });
 }
 
 void plain_line(int x1, int y1, int x2, int y2, int color) {
-  walk_line(x1, y1, x2, y2, [&](int x, int y, int, bool) { plot(x, y, color, 0); });
+  uint8_t* fb = pc::vga_framebuffer();
+  if (y1 == y2 || x1 == x2)
+    return straight_line(fb, x1, y1, x2, y2, 0, static_cast<uint8_t>(color));
+  walk_line(x1, y1, x2, y2, [&](int x, int y, int, bool) { plot(fb, x, y, color, 0); });
 }
 
 void fill_span(int y, int x1, int x2) {
@@ -109,6 +142,11 @@ void fill_span(int y, int x1, int x2) {
   uint8_t bits = pattern[y & 7];
   auto fg = static_cast<uint8_t>(s.fill_color), bg = static_cast<uint8_t>(s.bkcolor);
   uint8_t* row = pc::vga_framebuffer() + y * pc::kScreenW;
+  if (x1 > x2) return;
+  if (bits == 0xFF || bits == 0x00) {
+    std::memset(row + x1, bits ? fg : bg, static_cast<size_t>(x2 - x1 + 1));
+    return;
+  }
   for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? fg : bg;
 }
 
@@ -122,21 +160,30 @@ void fill_polygon(const double* xy, int n) {
   constexpr double kEps = 1e-7;
   int y0 = std::max(0, static_cast<int>(std::ceil(ymin - kEps)));
   int y1 = std::min(kMaxY, static_cast<int>(std::floor(ymax + kEps)));
+  // Each edge with its upper end first, taken once instead of for every row; flat ones are
+  // never crossed.
+  struct Edge {
+    double ax, ay, bx, by;
+  };
+  std::vector<Edge> edges;
+  edges.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    double ax = xy[2 * i], ay = xy[2 * i + 1];
+    double bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
+    if (ay == by) continue;
+    if (ay > by) {
+      std::swap(ax, bx);
+      std::swap(ay, by);
+    }
+    edges.push_back({ax, ay, bx, by});
+  }
   std::vector<double> xs;
   for (int y = y0; y <= y1; ++y) {
     xs.clear();
-    for (int i = 0; i < n; ++i) {
-      double ax = xy[2 * i], ay = xy[2 * i + 1];
-      double bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
-      if (ay == by) continue;
-      // Each edge owns the rows from its upper end up to, not including, its lower end.
-      if (ay > by) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-      }
-      if (y < ay - kEps || y >= by - kEps) continue;
-      xs.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
-    }
+    // Each edge owns the rows from its upper end up to, not including, its lower end.
+    for (const Edge& e : edges)
+      if (!(y < e.ay - kEps || y >= e.by - kEps))
+        xs.push_back(e.ax + (y - e.ay) * (e.bx - e.ax) / (e.by - e.ay));
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
       int xa = static_cast<int>(std::ceil(xs[k] - kEps));
