@@ -1,6 +1,7 @@
 // Bars, rectangles, lines and polygons: fill patterns anchored to the screen, corners, line
 // styles, the coverage of the toolkit's bevel polygons, clipping at the screen's edges.
 #include <cstring>
+#include <vector>
 
 #include "bgi_fixture.h"
 
@@ -107,6 +108,33 @@ TEST_F(BgiTest, XorLinesUndoThemselves) {
   EXPECT_EQ(px(7, 5), 0x0F ^ 0x3C);
   line(0, 5, 20, 5);
   EXPECT_EQ(px(7, 5), 0x0F);
+}
+
+// A solid line along a row or a column, thin or thick, either way round, a single point, cut by
+// an edge: the same pixels as the walk stores point by point (here in XOR mode onto black,
+// where every pixel of such a line is met once).
+TEST_F(BgiTest, RowAndColumnLinesStoreWhatThePixelWalkStores) {
+  struct Case {
+    int x1, y1, x2, y2;
+  } cases[] = {{10, 40, 30, 40},     {30, 41, 10, 41}, {50, 40, 50, 60},     {51, 60, 51, 40},
+               {-20, 0, 700, 0},     {5, 479, 9, 479}, {0, -30, 0, 500},     {639, 10, 639, 12},
+               {200, 200, 200, 200}, {-5, -5, -5, 40}, {700, 300, 650, 300}, {3, 480, 3, 600}};
+  std::vector<uint8_t> copied(640 * 480);
+  for (const int width : {NORM_WIDTH, THICK_WIDTH})
+    for (const Case& k : cases) {
+      setlinestyle(SOLID_LINE, 0, width);
+      setcolor(0x5A);
+      cleardevice();
+      setwritemode(COPY_PUT);
+      line(k.x1, k.y1, k.x2, k.y2);
+      std::memcpy(copied.data(), pc::vga_framebuffer(), copied.size());
+      cleardevice();
+      setwritemode(XOR_PUT);
+      line(k.x1, k.y1, k.x2, k.y2);
+      setwritemode(COPY_PUT);
+      EXPECT_EQ(std::memcmp(copied.data(), pc::vga_framebuffer(), copied.size()), 0)
+          << k.x1 << "," << k.y1 << " to " << k.x2 << "," << k.y2 << " width " << width;
+    }
 }
 
 TEST_F(BgiTest, DrawpolyLeavesThePolygonOpen) {
