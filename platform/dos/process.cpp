@@ -284,6 +284,7 @@ int spawnl(int mode, const char* path, const char* arg0, ...) {
     child.file = host;
     child.argv.push_back(arg0 ? cp850::to_utf8(arg0) : host.substr(host.rfind('/') + 1));
   } else if (kind == ProgramKind::Dos || kind == ProgramKind::Windows) {
+    if (auto pick = std::exchange(g_runners.pick_defaults, nullptr)) pick(g_runners);
     const ChildRunners& c = g_runners;
     const bool dos = kind == ProgramKind::Dos;
     std::vector<std::string> runner = runner_words(dos ? c.dos_runner : c.win_runner,

@@ -27,8 +27,12 @@ namespace pc {
 struct ChildRunners {
   std::string dos_runner;
   std::string win_runner;
-  bool dos_runner_given = false;  // else host_defaults() picks them from what is installed
+  bool dos_runner_given = false;  // else the defaults are picked from what is installed
   bool win_runner_given = false;
+  // Picks the runners not given (machine/host_defaults.h), run at the first child that needs a
+  // runner: a run that starts none looks nothing up on the PATH. Null: nothing to pick.
+  void (*pick_defaults)(ChildRunners& runners) = nullptr;
+  std::string runner_dir;  // where the shipped DOS runner lies, for pick_defaults
 };
 void process_setup(const ChildRunners& runners);
 

@@ -45,11 +45,9 @@ std::string find_demo_cd(const std::string& exe_path) {
   return "";
 }
 
-void host_defaults(MachineConfig& c, const std::string& exe_path) {
-  if (c.tool_dir.empty()) c.tool_dir = find_tool_dir(exe_path);
-  if (c.demo_cd.empty()) c.demo_cd = find_demo_cd(exe_path);
+void pick_runners(ChildRunners& c) {
   if (!c.dos_runner_given) {
-    std::string runner = c.tool_dir.empty() ? "" : c.tool_dir + "/dosbox-runner";
+    std::string runner = c.runner_dir.empty() ? "" : c.runner_dir + "/dosbox-runner";
     c.dos_runner =
         is_executable(runner) && !host_find_program("dosbox").empty() ? runner : std::string();
   }
@@ -57,6 +55,13 @@ void host_defaults(MachineConfig& c, const std::string& exe_path) {
     std::string wine = host_find_program("wine");
     c.win_runner = !wine.empty() ? wine : c.dos_runner;
   }
+}
+
+void host_defaults(MachineConfig& c, const std::string& exe_path) {
+  if (c.tool_dir.empty()) c.tool_dir = find_tool_dir(exe_path);
+  if (c.demo_cd.empty()) c.demo_cd = find_demo_cd(exe_path);
+  c.runner_dir = c.tool_dir;
+  if (!c.dos_runner_given || !c.win_runner_given) c.pick_defaults = pick_runners;
 }
 
 }  // namespace pc

@@ -163,6 +163,9 @@ TEST(HostDefaults, ToolDirectoryAndRunnersFromWhatIsInstalled) {
     pc::MachineConfig c;
     pc::host_defaults(c, t / "build/zumbel");
     EXPECT_EQ(c.tool_dir, t / "build/lib/zumbel");
+    ASSERT_EQ(c.pick_defaults, &pc::pick_runners);
+    EXPECT_EQ(c.dos_runner, "") << "picked at the first child only";
+    c.pick_defaults(c);
     EXPECT_EQ(c.dos_runner, k.dos) << k.installed.size();
     EXPECT_EQ(c.win_runner, k.win) << k.installed.size();
   }
@@ -170,6 +173,7 @@ TEST(HostDefaults, ToolDirectoryAndRunnersFromWhatIsInstalled) {
   pc::MachineConfig given;
   given.dos_runner_given = given.win_runner_given = true;
   pc::host_defaults(given, t / "build/zumbel");
+  EXPECT_EQ(given.pick_defaults, nullptr);
   EXPECT_EQ(given.dos_runner, "");
   EXPECT_EQ(given.win_runner, "");
   ::setenv("PATH", saved.c_str(), 1);
