@@ -187,8 +187,10 @@ void drawpoly(int numpoints, const int* polypoints) {
 
 void fillpoly(int numpoints, const int* polypoints) {
   if (!bgi::drawing() || !polypoints || numpoints < 2) return;
-  std::vector<double> xy(polypoints, polypoints + 2 * numpoints);
-  bgi::fill_polygon(xy.data(), numpoints);
+  if (!bgi::fill_polygon_whole(polypoints, numpoints)) {
+    std::vector<double> xy(polypoints, polypoints + 2 * numpoints);
+    bgi::fill_polygon(xy.data(), numpoints);
+  }
   // The outline closes the polygon whether or not the last point repeats the first.
   for (int i = 0; i < numpoints; ++i) {
     int j = (i + 1) % numpoints;

@@ -193,4 +193,79 @@ void fill_polygon(const double* xy, int n) {
   }
 }
 
+// The same fill for whole-number vertices, in exact integer steps: an edge's crossing of row y
+// is ax + N / D with N = (y - ay) (bx - ax) and D = by - ay, carried from row to row as its
+// floor and remainder. With every coordinate within 16 bits, the real-number fill's crossings
+// are within 1e-10 of these, and a crossing that is not whole lies at least 1 / D from a whole
+// number: its ceiling and floor (the tolerance 1e-7 only keeps whole crossings whole) are this
+// fill's, and two crossings it might order otherwise share them. So both fill the same pixels,
+// this one without a division or a rounding call per row. False when a coordinate is too large.
+bool fill_polygon_whole(const int* xy, int n) {
+  constexpr int kLimit = 32767;
+  for (int i = 0; i < 2 * n; ++i)
+    if (xy[i] < -kLimit || xy[i] > kLimit) return false;
+  if (n < 2) return true;
+  int ymin = xy[1], ymax = xy[1];
+  for (int i = 1; i < n; ++i) {
+    ymin = std::min(ymin, xy[2 * i + 1]);
+    ymax = std::max(ymax, xy[2 * i + 1]);
+  }
+  const int y0 = std::max(0, ymin), y1 = std::min(kMaxY, ymax);
+  struct Edge {
+    int ax, ay, by;
+    int64_t dx, d;         // the run across and the rows down
+    int64_t dq, dr;        // dx = dq d + dr, 0 <= dr < d
+    int64_t q = 0, r = 0;  // the crossing of the current row: ax + q + r / d
+  };
+  auto floor_div = [](int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+  };
+  std::vector<Edge> edges;
+  edges.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    int ax = xy[2 * i], ay = xy[2 * i + 1];
+    int bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
+    if (ay == by) continue;
+    if (ay > by) {
+      std::swap(ax, bx);
+      std::swap(ay, by);
+    }
+    Edge e{ax, ay, by, bx - ax, by - ay, 0, 0};
+    e.dq = floor_div(e.dx, e.d);
+    e.dr = e.dx - e.dq * e.d;
+    // Placed at its first row on the screen.
+    const int64_t num = static_cast<int64_t>(std::max(ay, y0) - ay) * e.dx;
+    e.q = floor_div(num, e.d);
+    e.r = num - e.q * e.d;
+    edges.push_back(e);
+  }
+  struct Crossing {
+    int64_t whole, r, d;  // whole + r / d
+    bool operator<(const Crossing& o) const {
+      return whole != o.whole ? whole < o.whole : r * o.d < o.r * d;
+    }
+  };
+  std::vector<Crossing> xs;
+  for (int y = y0; y <= y1; ++y) {
+    xs.clear();
+    // Each edge owns the rows from its upper end up to, not including, its lower end.
+    for (Edge& e : edges) {
+      if (y < e.ay || y >= e.by) continue;
+      xs.push_back({e.ax + e.q, e.r, e.d});
+      e.q += e.dq;
+      e.r += e.dr;
+      if (e.r >= e.d) {
+        e.r -= e.d;
+        ++e.q;
+      }
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+      const int64_t xa = xs[k].whole + (xs[k].r != 0), xb = xs[k + 1].whole;
+      if (xa <= xb) fill_span(y, static_cast<int>(xa), static_cast<int>(xb));
+    }
+  }
+  return true;
+}
+
 }  // namespace bgi

@@ -1,9 +1,11 @@
 // Bars, rectangles, lines and polygons: fill patterns anchored to the screen, corners, line
 // styles, the coverage of the toolkit's bevel polygons, clipping at the screen's edges.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "bgi_fixture.h"
+#include "platform/bgi/private/kernel.h"
 
 namespace {
 
@@ -135,6 +137,42 @@ TEST_F(BgiTest, RowAndColumnLinesStoreWhatThePixelWalkStores) {
       EXPECT_EQ(std::memcmp(copied.data(), pc::vga_framebuffer(), copied.size()), 0)
           << k.x1 << "," << k.y1 << " to " << k.x2 << "," << k.y2 << " width " << width;
     }
+}
+
+// The whole-number fill against the real-number one, pixel for pixel: random polygons, concave
+// and crossing themselves, thin slivers, off the screen, up to the 16-bit limit; beyond it the
+// whole-number fill declines and draws nothing.
+TEST_F(BgiTest, TheWholeNumberPolygonFillIsTheRealNumberOne) {
+  uint32_t seed = 2024;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  };
+  std::vector<uint8_t> real(640 * 480);
+  for (int round = 0; round < 1500; ++round) {
+    const int n = next(2, 9);
+    const int spread = round % 3 == 0 ? 32767 : round % 3 == 1 ? 900 : 60;
+    const int cx = next(0, 639), cy = next(0, 479);
+    std::vector<int> pts;
+    for (int i = 0; i < n; ++i) {
+      pts.push_back(std::clamp(cx + next(-spread, spread), -32767, 32767));
+      pts.push_back(std::clamp(cy + next(-spread, spread), -32767, 32767));
+    }
+    if (round % 7 == 0) pts[1] = pts[3];  // a flat edge
+    setfillstyle(round % 2 ? SOLID_FILL : HATCH_FILL, 1 + round % 200);
+    cleardevice();
+    const std::vector<double> xy(pts.begin(), pts.end());
+    bgi::fill_polygon(xy.data(), n);
+    std::memcpy(real.data(), pc::vga_framebuffer(), real.size());
+    cleardevice();
+    ASSERT_TRUE(bgi::fill_polygon_whole(pts.data(), n));
+    ASSERT_EQ(std::memcmp(real.data(), pc::vga_framebuffer(), real.size()), 0)
+        << "round " << round << ": " << ::testing::PrintToString(pts);
+  }
+  const int beyond[] = {0, 0, 40000, 10, 5, 300};
+  cleardevice();
+  EXPECT_FALSE(bgi::fill_polygon_whole(beyond, 3));
+  EXPECT_TRUE(pixels_of(1).empty());
 }
 
 TEST_F(BgiTest, DrawpolyLeavesThePolygonOpen) {

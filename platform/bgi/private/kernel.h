@@ -52,5 +52,8 @@ void fill_span(int y, int x1, int x2);
 // The scan-line fill of a closed polygon of n vertices (x, y pairs) in the fill style: every
 // pixel whose centre lies inside or on the border.
 void fill_polygon(const double* xy, int n);
+// The same for whole-number vertices, faster; false (nothing drawn) when a coordinate lies
+// beyond 16 bits, for fill_polygon to do.
+bool fill_polygon_whole(const int* xy, int n);
 
 }  // namespace bgi
