@@ -192,7 +192,11 @@ void Inicializa_Iconos() {
   // row is decoded whole, then routed.
   Destinos siguiente;
   Lector l(f);
-  uint8_t fila[kDMax];
+  // A run is at most 63 pixels: each is stored as 64 bytes from its first, the excess into the
+  // pixels the next runs store or, at the row's end, into the 64 spare bytes (a call to memset
+  // for every run of a few pixels cost more than the decoding). Only pixels read are routed.
+  constexpr size_t kRun = 64;
+  uint8_t fila[kDMax + kRun];
   bool fin = false;
   for (int a = H; a >= 1 && !fin; --a) {
     int d = W;
@@ -214,8 +218,7 @@ void Inicializa_Iconos() {
       }
       if (cuenta > d) cuenta = d;
       const int arriba = d < kDMax ? d : kDMax;  // the run's first kept pixel
-      if (arriba > d - cuenta)
-        std::memset(fila + (kDMax - arriba), valor, static_cast<size_t>(arriba - (d - cuenta)));
+      if (arriba > d - cuenta) std::memset(fila + (kDMax - arriba), valor, kRun);
       d -= cuenta;
     }
     Encamina_Fila(fila, W, d, a, siguiente);

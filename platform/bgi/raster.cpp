@@ -38,7 +38,6 @@ void plot(uint8_t* fb, int x, int y, int color, int mode) {
   p = mode == 1 ? static_cast<uint8_t>(p ^ c) : c;
 }
 
-void plot(int x, int y, int color, int mode) { plot(pc::vga_framebuffer(), x, y, color, mode); }
 
 // A solid copied line along a row or a column, `across` rows (or columns) thick around it,
 // stored as the pixel walk would store it: the shapes' edges and outlines are mostly these,
@@ -88,6 +87,27 @@ void walk_line(int x1, int y1, int x2, int y2, Fn fn) {
   }
 }
 
+// The fill style as a fill stores it, taken once for all the spans of a shape.
+struct Filler {
+  const uint8_t* pattern;
+  uint8_t fg, bg;
+  uint8_t* fb;
+  Filler();
+  // Pixels x1..x2 (x1 <= x2) of row y (on the screen), clipped to its width.
+  void span(int y, int x1, int x2) const {
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, kMaxX);
+    if (x1 > x2) return;
+    const uint8_t bits = pattern[y & 7];
+    uint8_t* row = fb + y * pc::kScreenW;
+    if (bits == 0xFF || bits == 0x00) {
+      std::memset(row + x1, bits ? fg : bg, static_cast<size_t>(x2 - x1 + 1));
+      return;
+    }
+    for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? fg : bg;
+  }
+};
+
 }  // namespace
 
 State& state() {
@@ -95,10 +115,15 @@ State& state() {
   return s;
 }
 
-bool drawing() { return state().graphics_on && !state().in_text_mode; }
-void touched() { pc::vga_touch(); }
-
-void store(int x, int y, int color) { plot(x, y, color, 0); }
+namespace {
+Filler::Filler() {
+  const State& s = state();
+  pattern = s.fill_pattern == 12 ? s.user_fill : kPatterns[s.fill_pattern];
+  fg = static_cast<uint8_t>(s.fill_color);
+  bg = static_cast<uint8_t>(s.bkcolor);
+  fb = pc::vga_framebuffer();
+}
+}  // namespace
 
 uint8_t fetch(int x, int y) {
   return on_screen(x, y) ? pc::vga_framebuffer()[y * pc::kScreenW + x] : 0;
@@ -135,19 +160,8 @@ void plain_line(int x1, int y1, int x2, int y2, int color) {
 void fill_span(int y, int x1, int x2) {
   if (y < 0 || y > kMaxY) return;
   if (x1 > x2) std::swap(x1, x2);
-  x1 = std::max(x1, 0);
-  x2 = std::min(x2, kMaxX);
-  const State& s = state();
-  const uint8_t* pattern = s.fill_pattern == 12 ? s.user_fill : kPatterns[s.fill_pattern];
-  uint8_t bits = pattern[y & 7];
-  auto fg = static_cast<uint8_t>(s.fill_color), bg = static_cast<uint8_t>(s.bkcolor);
-  uint8_t* row = pc::vga_framebuffer() + y * pc::kScreenW;
-  if (x1 > x2) return;
-  if (bits == 0xFF || bits == 0x00) {
-    std::memset(row + x1, bits ? fg : bg, static_cast<size_t>(x2 - x1 + 1));
-    return;
-  }
-  for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? fg : bg;
+  const Filler f;
+  f.span(y, x1, x2);
 }
 
 void fill_polygon(const double* xy, int n) {
@@ -246,6 +260,8 @@ bool fill_polygon_whole(const int* xy, int n) {
     }
   };
   std::vector<Crossing> xs;
+  xs.reserve(edges.size());
+  const Filler f;
   for (int y = y0; y <= y1; ++y) {
     xs.clear();
     // Each edge owns the rows from its upper end up to, not including, its lower end.
@@ -259,10 +275,18 @@ bool fill_polygon_whole(const int* xy, int n) {
         ++e.q;
       }
     }
-    std::sort(xs.begin(), xs.end());
+    // Most rows cross two or four edges: those are sorted in place.
+    if (xs.size() > 16) {
+      std::sort(xs.begin(), xs.end());
+    } else {
+      for (size_t i = 1; i < xs.size(); ++i)
+        for (size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
+    }
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
       const int64_t xa = xs[k].whole + (xs[k].r != 0), xb = xs[k + 1].whole;
-      if (xa <= xb) fill_span(y, static_cast<int>(xa), static_cast<int>(xb));
+      if (xa <= xb && xb >= 0 && xa <= kMaxX)
+        f.span(y, static_cast<int>(std::max<int64_t>(xa, 0)),
+               static_cast<int>(std::min<int64_t>(xb, kMaxX)));
     }
   }
   return true;

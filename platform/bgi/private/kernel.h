@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/devices/vga/vga.h"
+
 namespace bgi {
 
 struct TextSettings {
@@ -32,15 +34,22 @@ struct State {
 
 State& state();
 // True while drawing is possible: graphics initialised and the screen in graphics mode.
-bool drawing();
+inline bool drawing() {
+  const State& s = state();
+  return s.graphics_on && !s.in_text_mode;
+}
 // Tells the display that the picture changed.
-void touched();
+inline void touched() { pc::vga_touch(); }
 
 constexpr int kMaxX = 639;
 constexpr int kMaxY = 479;
 
-// One pixel, clipped to the screen, stored as given (no write mode).
-void store(int x, int y, int color);
+// One pixel, clipped to the screen, stored as given (no write mode). Inline: the modules draw
+// icons a pixel at a time.
+inline void store(int x, int y, int color) {
+  if (x >= 0 && x <= kMaxX && y >= 0 && y <= kMaxY)
+    pc::vga_framebuffer()[y * pc::kScreenW + x] = static_cast<uint8_t>(color);
+}
 uint8_t fetch(int x, int y);
 
 // A line in the drawing colour with the line style, thickness and write mode.

@@ -15,6 +15,7 @@ namespace pc {
 namespace {
 
 int g_mode = kModeText80x25;
+uint8_t* g_framebuffer = nullptr;  // the SuperVGA memory, where it stays from power-on
 int g_bank = 0;
 uint8_t g_map_mask = 0x0F;
 uint8_t g_dac[256 * 3];
@@ -111,6 +112,7 @@ void on_clock(uint64_t now_us) {
 
 void vga_install() {
   vmem_power_on();
+  g_framebuffer = vmem_svga();
   g_bank = 0;
   g_map_mask = 0x0F;
   g_mode = kModeText80x25;
@@ -146,7 +148,7 @@ void vga_set_mode(int mode, bool clear) {
   ++g_generation;
 }
 
-uint8_t* vga_framebuffer() { return vmem_svga(); }
+uint8_t* vga_framebuffer() { return g_framebuffer; }
 int vga_bank() { return g_bank; }
 
 void vga_set_bank(int bank) {
