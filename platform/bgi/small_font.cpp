@@ -307,14 +307,25 @@ void box_glyph(const BoxChar& b, FontGlyph& g) {
   }
 }
 
-std::array<FontGlyph, 256> build() {
-  std::array<FontGlyph, 256> font{};
-  for (const Drawn& d : kDrawn) {
-    font[d.code].advance = d.advance;
-    parse(d.strokes, 0, 0, font[d.code].strokes);
-  }
+// The glyph of code as its drawing gives it, before any accent.
+FontGlyph drawn(unsigned char code) {
+  FontGlyph g;
+  for (const Drawn& d : kDrawn)
+    if (d.code == code) {
+      g.advance = d.advance;
+      parse(d.strokes, 0, 0, g.strokes);
+    }
+  return g;
+}
+
+// One glyph, built when a text first needs it (a screen uses a few dozen of the 256): its
+// drawing; an accented letter's base (always a drawn one) with its accent; a box-drawing
+// character's lines; the shades and blocks.
+FontGlyph build(unsigned char code) {
+  FontGlyph g = drawn(code);
   for (const Composed& c : kComposed) {
-    FontGlyph g = font[c.base];
+    if (c.code != code) continue;
+    g = drawn(c.base);
     int lo = 99, hi = -99;
     for (const FontStroke& s : g.strokes)
       for (const FontPoint& p : s.points) {
@@ -324,12 +335,12 @@ std::array<FontGlyph, 256> build() {
     bool even = (hi - lo) % 2 == 1;
     const AccentShape& a = even ? kAccentsEven[c.accent] : kAccentsOdd[c.accent];
     parse(is_capital(c.base) ? a.capital : a.small, even ? lo : (lo + hi) / 2 - 2, 0, g.strokes);
-    font[c.code] = g;
   }
-  for (const BoxChar& b : kBoxes) box_glyph(b, font[b.code]);
+  for (const BoxChar& b : kBoxes)
+    if (b.code == code) box_glyph(b, g);
   // Shades and blocks.
-  for (int k = 0; k < 3; ++k) {
-    FontGlyph& g = font[0xB0 + k];
+  if (code >= 0xB0 && code <= 0xB2) {
+    const int k = code - 0xB0;
     g.advance = 6;
     for (int y = 0; y <= 10; ++y)
       for (int x = 0; x <= 5; ++x) {
@@ -339,16 +350,35 @@ std::array<FontGlyph, 256> build() {
         if (on) g.strokes.push_back({true, {{x, y}, {x, y}}});
       }
   }
-  font[0xDB] = {6, {{true, {{0, 0}, {5, 10}}}}};
-  font[0xDC] = {6, {{true, {{0, 6}, {5, 10}}}}};
-  font[0xDF] = {6, {{true, {{0, 0}, {5, 5}}}}};
-  return font;
+  if (code == 0xDB) g = {6, {{true, {{0, 0}, {5, 10}}}}};
+  if (code == 0xDC) g = {6, {{true, {{0, 6}, {5, 10}}}}};
+  if (code == 0xDF) g = {6, {{true, {{0, 0}, {5, 5}}}}};
+  return g;
 }
+
+// No base of an accented letter is itself accented, boxed or shaded: a base is its drawing.
+constexpr bool bases_are_drawn() {
+  for (const Composed& c : kComposed) {
+    for (const Composed& o : kComposed)
+      if (o.code == c.base) return false;
+    for (const BoxChar& b : kBoxes)
+      if (b.code == c.base) return false;
+    if ((c.base >= 0xB0 && c.base <= 0xB2) || c.base == 0xDB || c.base == 0xDC || c.base == 0xDF)
+      return false;
+  }
+  return true;
+}
+static_assert(bases_are_drawn());
 
 }  // namespace
 
 const FontGlyph& small_font_glyph(unsigned char code) {
-  static const std::array<FontGlyph, 256> font = build();
+  static std::array<FontGlyph, 256> font;
+  static std::array<bool, 256> built{};
+  if (!built[code]) {
+    font[code] = build(code);
+    built[code] = true;
+  }
   return font[code];
 }
 
