@@ -38,7 +38,6 @@ void plot(uint8_t* fb, int x, int y, int color, int mode) {
   p = mode == 1 ? static_cast<uint8_t>(p ^ c) : c;
 }
 
-
 // A solid copied line along a row or a column, `across` rows (or columns) thick around it,
 // stored as the pixel walk would store it: the shapes' edges and outlines are mostly these,
 // and a pixel at a time they were a sixth of the start-up.
@@ -101,7 +100,13 @@ struct Filler {
     const uint8_t bits = pattern[y & 7];
     uint8_t* row = fb + y * pc::kScreenW;
     if (bits == 0xFF || bits == 0x00) {
-      std::memset(row + x1, bits ? fg : bg, static_cast<size_t>(x2 - x1 + 1));
+      // The bevels' spans are a few pixels wide: stored one by one, not through a call.
+      const uint8_t c = bits ? fg : bg;
+      if (x2 - x1 < 16) {
+        for (int x = x1; x <= x2; ++x) row[x] = c;
+      } else {
+        std::memset(row + x1, c, static_cast<size_t>(x2 - x1 + 1));
+      }
       return;
     }
     for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? fg : bg;

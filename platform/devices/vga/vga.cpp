@@ -25,7 +25,7 @@ uint32_t g_generation = 0;
 // of the picture's bytes, not a copy, so a look reads the picture once and the host keeps no
 // second 300 KB of it (the copy's first pages were a tenth of the start-up).
 struct Digest {
-  uint64_t lane[4];
+  uint64_t lane[8];
   size_t bytes;
   bool operator==(const Digest&) const = default;
 };
@@ -40,15 +40,16 @@ constexpr uint8_t kAttribute[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60,
 
 void* window(uint16_t off) { return vmem_window() + off; }
 
-// Four chains of 8-byte words, each word mixed into its chain as (chain ^ word) * odd: a step is
-// one-to-one in the chain for a given word, so a change to any one word always changes its
-// chain's end; several changes go unseen with a chance of about 2^-64.
+// Eight chains of 8-byte words, each word mixed into its chain as (chain ^ word) * odd and a
+// shift: each step is one-to-one in the chain for a given word, so a change to any one word
+// always changes its chain's end; several changes go unseen with a chance of about 2^-64. Eight
+// chains side by side keep the multiplier busy.
 Digest digest(const uint8_t* p, size_t n) {
   constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-  Digest d{{1, 2, 3, 4}, n};
+  Digest d{{1, 2, 3, 4, 5, 6, 7, 8}, n};
   size_t i = 0;
-  for (; i + 32 <= n; i += 32)
-    for (int k = 0; k < 4; ++k) {
+  for (; i + 64 <= n; i += 64)
+    for (int k = 0; k < 8; ++k) {
       uint64_t w;
       std::memcpy(&w, p + i + 8 * k, 8);
       d.lane[k] = (d.lane[k] ^ w) * kOdd;
