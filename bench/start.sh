@@ -4,8 +4,10 @@
 # line (bench/print_line.cpp), and the shared libraries each maps; zumbel in a window to its
 # first picture beside a plain SDL2 program's first frame (bench/sdl_min.cpp), with SDL's
 # software renderer as zumbel picks it where the display has no direct rendering (as under
-# Xvfb), and with SDL's own choice. ROUNDS rounds (at least 3) of RUNS runs each; the ratios
-# are the rounds' medians' ratios, printed min / median / max with the load average.
+# Xvfb), and with SDL's own choice. ROUNDS rounds (at least 3) of RUNS runs each (four times as
+# many for the headless pair: a run is 2 ms, and a median of a few is at the mercy of one busy
+# neighbour); the ratios are the rounds' medians' ratios, printed min / median / max with the
+# load average.
 #   bench/start.sh BENCH_BUILD DEMO_CD [ROUNDS [RUNS]]
 # Prints the table's rows (what | zumbel | anchor | ratio | goal).
 set -euo pipefail
@@ -24,7 +26,7 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 
 loads=$(load)
 for r in $(seq "$rounds"); do
-  "$b/bench/start_time" "$runs" print "$b/bench/print_line" ::: headless "${zumbel[@]}" --headless \
+  "$b/bench/start_time" "$((runs * 4))" print "$b/bench/print_line" ::: headless "${zumbel[@]}" --headless \
     > "$work/headless.$r"
   "$b/bench/start_time" "$runs" same "${soft[@]}" "$b/bench/sdl_min" frame \
     ::: choice "$b/bench/sdl_min" frame ::: window "${zumbel[@]}" > "$work/window.$r"
@@ -49,7 +51,7 @@ row() { printf '| %s | %s | %s | %s | %s |\n' "$@"; }
 
 range=$(echo "$loads" | tr ' ' '\n' | sort -g | awk 'NR == 1 { a = $1 } { z = $1 } END { print (a == z ? a : a " to " z) }')
 h=$(ratios headless print headless) w=$(ratios window same window)
-row "start-up to the first picture, headless ($rounds rounds of $runs runs, load average $range)" \
+row "start-up to the first picture, headless ($rounds rounds of $((runs * 4)) runs, load average $range)" \
   "$(median_of headless headless) ms" "a C++ program printing a line $(median_of headless print) ms" \
   "$h" "<= 1.3 x: $(holds headless print headless 1.3)"
 n=$(ZUMBEL_EXIT_AT_FIRST_PICTURE=1 libraries "${zumbel[@]:1}" --headless) p=$(libraries "$b/bench/print_line")

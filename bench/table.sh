@@ -106,7 +106,7 @@ row "idle in a window, CPU per 10 s" "$(s idle) s" "SDL2 wait loop $(s idle_sdl)
 row "resident memory in a window" "$(s rss) kB" "SDL2 window, same renderer $(s rss_sdl) kB" "$(s rss_vs) x" \
   "<= 30 MB without GPU: $(holds rss 30720)"
 row "" "" "SDL2 window, SDL's choice $(s rss_choice) kB" "" ""
-bench/start.sh "$b" "$b/demo-cd"
+bench/start.sh "$b" "$b/demo-cd" "$runs"
 awk '/^1000 -> 48000/ { split($0, f, "|");
   printf "| resampler, 1 kHz tone 11 kHz -> 48 kHz, last run (SNR dB, pitch ppm, gain dB, us of CPU per s) | %s | SDL_AudioStream %s | | |\n", f[2], f[3] }' \
   "$work/audio.$runs.txt" | tr -s ' '
