@@ -115,10 +115,7 @@ struct Filler {
 
 }  // namespace
 
-State& state() {
-  static State s;
-  return s;
-}
+State g_state;
 
 namespace {
 Filler::Filler() {

@@ -136,6 +136,7 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
   // INT 10h AX=4F02h: the driver sets VESA mode 101h, which clears the screen.
   pc::vga_set_mode(pc::kModeSvga640x480x256);
   State& s = state();
+  s.fb = pc::vga_framebuffer();
   s.graphics_on = true;
   s.in_text_mode = false;
   s.driver = driver;

@@ -253,6 +253,38 @@ TEST_F(Vga, ModeSetClearsAndLoadsTheDefaultColours) {
   EXPECT_EQ(pc::vga_framebuffer()[5], 3);
 }
 
+// Every way of writing the banks is cleared by the next mode set, the first one after power-on
+// included: through A000h, through a pointer to the frame buffer taken before an earlier mode
+// set (as the graphics kernel keeps one), beyond the visible picture.
+TEST_F(Vga, AModeSetClearsWhateverWroteTheBanks) {
+  struct Case {
+    const char* what;
+    void (*write)();
+  } cases[] = {{"through A000h before any mode set", [] { window(0x1234)[0] = 7; }},
+               {"through a pointer kept across a mode set",
+                [] {
+                  uint8_t* kept = pc::vga_framebuffer();
+                  pc::vga_set_mode(pc::kModeSvga640x480x256);
+                  kept[0x1234] = 7;
+                }},
+               {"through A000h in the last bank, past the picture", [] {
+                  pc::vga_set_mode(pc::kModeSvga640x480x256);
+                  pc::vga_set_bank(4);
+                  window(0xFFFF)[0] = 7;
+                  pc::vga_set_bank(0);
+                  window(0x1234)[0] = 7;
+                }}};
+  for (const Case& k : cases) {
+    Machine again{cd.path(), ""};  // powered on afresh: the banks all zero, never written
+    k.write();
+    pc::vga_set_mode(pc::kModeSvga640x480x256);
+    pc::vga_set_bank(4);
+    EXPECT_EQ(window(0xFFFF)[0], 0) << k.what;
+    pc::vga_set_bank(0);
+    EXPECT_EQ(window(0x1234)[0], 0) << k.what;
+  }
+}
+
 TEST_F(Vga, TextModeShowsTheConsoleWithTheFont) {
   clrscr();
   cprintf("Hola ñ\r\n"_cp);

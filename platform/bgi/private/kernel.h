@@ -30,9 +30,12 @@ struct State {
   int write_mode = 0;      // COPY_PUT or XOR_PUT for lines
   int cp_x = 0, cp_y = 0;  // the current position
   TextSettings text;
+  uint8_t* fb = nullptr;  // the card's frame buffer, taken at initgraph (it stays put)
 };
 
-State& state();
+// The one state (raster.cpp), reached inline: the modules draw icons a pixel at a time.
+extern State g_state;
+inline State& state() { return g_state; }
 // True while drawing is possible: graphics initialised and the screen in graphics mode.
 inline bool drawing() {
   const State& s = state();
@@ -48,7 +51,7 @@ constexpr int kMaxY = 479;
 // icons a pixel at a time.
 inline void store(int x, int y, int color) {
   if (x >= 0 && x <= kMaxX && y >= 0 && y <= kMaxY)
-    pc::vga_framebuffer()[y * pc::kScreenW + x] = static_cast<uint8_t>(color);
+    state().fb[y * pc::kScreenW + x] = static_cast<uint8_t>(color);
 }
 uint8_t fetch(int x, int y);
 

@@ -34,6 +34,11 @@ uint8_t g_pending = 0;
 uint8_t g_shadow[kBankSize];
 int g_window_plane = -1;
 
+// The banks hold only zeros: no one was handed a pointer to write through since power-on, so a
+// clear need not write them (the first mode set). Not set again by a clear: a pointer handed
+// out before it (the graphics kernel keeps one) may write after it.
+bool g_svga_zero = false;
+
 }  // namespace
 
 void vmem_power_on() {
@@ -46,15 +51,24 @@ void vmem_power_on() {
   }
   g_pending = 0;
   g_window = g_memory;
+  g_svga_zero = true;
 }
 
 uint8_t* vmem_svga() { return g_memory; }
+uint8_t* vmem_svga_to_write() {
+  g_svga_zero = false;
+  return g_memory;
+}
 uint8_t* vmem_plane(int p) { return g_memory + kPlanesAt + static_cast<size_t>(p) * kPlaneBytes; }
-uint8_t* vmem_window() { return g_window; }
+uint8_t* vmem_window() {
+  if (g_window < g_memory + kSvgaBytes) g_svga_zero = false;
+  return g_window;
+}
 
 void vmem_clear_svga() {
-  g_block->populate(0, kSvgaBytes);
-  std::memset(g_memory, 0, kSvgaBytes);
+  // What a 640 x 480 picture covers is made present now; the rest comes when written.
+  g_block->populate(0, static_cast<size_t>(kScreenW) * kScreenH);
+  if (!g_svga_zero) std::memset(g_memory, 0, kSvgaBytes);
 }
 
 void vmem_clear_planes() {

@@ -15,7 +15,6 @@ namespace pc {
 namespace {
 
 int g_mode = kModeText80x25;
-uint8_t* g_framebuffer = nullptr;  // the SuperVGA memory, where it stays from power-on
 int g_bank = 0;
 uint8_t g_map_mask = 0x0F;
 uint8_t g_dac[256 * 3];
@@ -113,7 +112,6 @@ void on_clock(uint64_t now_us) {
 
 void vga_install() {
   vmem_power_on();
-  g_framebuffer = vmem_svga();
   g_bank = 0;
   g_map_mask = 0x0F;
   g_mode = kModeText80x25;
@@ -149,7 +147,7 @@ void vga_set_mode(int mode, bool clear) {
   ++g_generation;
 }
 
-uint8_t* vga_framebuffer() { return g_framebuffer; }
+uint8_t* vga_framebuffer() { return vmem_svga_to_write(); }
 int vga_bank() { return g_bank; }
 
 void vga_set_bank(int bank) {

@@ -12,7 +12,8 @@ namespace pc {
 // again after each).
 // Power-on: every byte 0, the window at the start of the first bank.
 void vmem_power_on();
-uint8_t* vmem_svga();
+uint8_t* vmem_svga();  // to read
+uint8_t* vmem_svga_to_write();
 uint8_t* vmem_plane(int p);
 uint8_t* vmem_window();
 void vmem_clear_svga();
