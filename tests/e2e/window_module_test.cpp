@@ -31,7 +31,7 @@ TEST(WindowModule, AHeadlessRunMapsNoWindowOrSoundLibrary) {
   ASSERT_FALSE(r.loaded.empty()) << "the loader reported nothing";
   const std::regex window(kNoWindowLibrary);
   for (const auto& lib : r.loaded) EXPECT_FALSE(std::regex_search(lib, window)) << lib;
-  // The C and C++ run-times and what the program needs on every path, no more.
+  // The C run-time and what the program needs on every path, no more.
   EXPECT_LE(r.loaded.size(), 15u) << ::testing::PrintToString(r.loaded);
 }
 
