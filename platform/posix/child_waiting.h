@@ -1,5 +1,6 @@
 // Whether a host child waits for its terminal: every process of its session asleep, one of them
-// in a read of the terminal (or a poll), the rest reading or waiting for their own children.
+// in a read of the terminal, or a poll, select or epoll wait with the terminal among what it
+// waits to read, the rest reading or waiting for their own children.
 // Headless, the script's lines reach a child only then, so they come at the same points of its
 // run every time.
 #pragma once
