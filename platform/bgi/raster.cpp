@@ -90,8 +90,13 @@ void walk_line(int x1, int y1, int x2, int y2, Fn fn) {
 struct Filler {
   const uint8_t* pattern;
   uint8_t fg, bg;
-  uint8_t* fb;
-  Filler();
+  uint8_t* fb = pc::vga_framebuffer();
+  Filler() {
+    const State& s = state();
+    pattern = s.fill_pattern == 12 ? s.user_fill : kPatterns[s.fill_pattern];
+    fg = static_cast<uint8_t>(s.fill_color);
+    bg = static_cast<uint8_t>(s.bkcolor);
+  }
   // Pixels x1..x2 (x1 <= x2) of row y (on the screen), clipped to its width.
   void span(int y, int x1, int x2) const {
     x1 = std::max(x1, 0);
@@ -116,16 +121,6 @@ struct Filler {
 }  // namespace
 
 State g_state;
-
-namespace {
-Filler::Filler() {
-  const State& s = state();
-  pattern = s.fill_pattern == 12 ? s.user_fill : kPatterns[s.fill_pattern];
-  fg = static_cast<uint8_t>(s.fill_color);
-  bg = static_cast<uint8_t>(s.bkcolor);
-  fb = pc::vga_framebuffer();
-}
-}  // namespace
 
 uint8_t fetch(int x, int y) {
   return on_screen(x, y) ? pc::vga_framebuffer()[y * pc::kScreenW + x] : 0;
@@ -194,6 +189,7 @@ void fill_polygon(const double* xy, int n) {
     edges.push_back({ax, ay, bx, by});
   }
   std::vector<double> xs;
+  const Filler f;
   for (int y = y0; y <= y1; ++y) {
     xs.clear();
     // Each edge owns the rows from its upper end up to, not including, its lower end.
@@ -204,7 +200,7 @@ void fill_polygon(const double* xy, int n) {
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
       int xa = static_cast<int>(std::ceil(xs[k] - kEps));
       int xb = static_cast<int>(std::floor(xs[k + 1] + kEps));
-      if (xa <= xb) fill_span(y, xa, xb);
+      if (xa <= xb) f.span(y, xa, xb);
     }
   }
 }
